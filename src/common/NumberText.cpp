@@ -1,0 +1,106 @@
+#include "common/NumberText.h"
+
+#include "common/Errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace {
+
+QString notValidFloat(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
+bool parseFloat(const QString &text, double &out)
+{
+    const std::string s = text.trimmed().toStdString();
+    const char *first = s.data();
+    const char *last = s.data() + s.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last || *first == '+')
+        return false;
+    // Only plain decimal notation: no "nan", "inf" or hex forms.
+    for (const char *p = first; p != last; ++p) {
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
+    }
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseInt(const QString &text, int &out)
+{
+    const std::string s = text.trimmed().toStdString();
+    const char *first = s.data();
+    const char *last = s.data() + s.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last || *first == '+')
+        return false;
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, 10);
+    if (ec != std::errc() || ptr != last)
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+double StrToFloat(const QString &text)
+{
+    double value = 0;
+    if (!parseFloat(text, value))
+        throw TarquillError(notValidFloat(text));
+    return value;
+}
+
+int StrToInt(const QString &text)
+{
+    int value = 0;
+    if (!parseInt(text, value))
+        throw TarquillError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+int StrToIntDef(const QString &text, int fallback)
+{
+    int value = 0;
+    return parseInt(text, value) ? value : fallback;
+}
+
+QString FloatToStr(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    // "1.5E+20" -> "1.5E20", "1E-05" -> "1E-5"
+    std::string s(buf);
+    const auto e = s.find('E');
+    if (e != std::string::npos) {
+        std::string mantissa = s.substr(0, e);
+        std::string exponent = s.substr(e + 1);
+        const bool negative = !exponent.empty() && exponent[0] == '-';
+        if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+'))
+            exponent.erase(0, 1);
+        while (exponent.size() > 1 && exponent[0] == '0')
+            exponent.erase(0, 1);
+        s = mantissa + "E" + (negative ? "-" : "") + exponent;
+    }
+    return QString::fromLatin1(s.c_str());
+}

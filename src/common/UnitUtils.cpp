@@ -1,0 +1,97 @@
+#include "common/UnitUtils.h"
+
+#include "common/Errors.h"
+
+#include <QFile>
+#include <cmath>
+
+QChar FilterNumericKey(QChar key)
+{
+    const char16_t c = key.unicode();
+    if (c == 8 || c == 13 || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9'))
+        return key;
+    return QChar(0);
+}
+
+double Interpolate(double X, double X1, double X2, double Y1, double Y2)
+{
+    const long double x = X, x1 = X1, x2 = X2, y1 = Y1, y2 = Y2;
+    long double result;
+    if (x1 != x2) {
+        result = y1 + (x - x1) / (x2 - x1) * (y2 - y1);
+    } else {
+        if (x2 == 0) {
+            if (x == 0)
+                throw TarquillError(QStringLiteral("Invalid floating point operation"));
+            throw TarquillError(QStringLiteral("Floating point division by zero"));
+        }
+        result = x / x2 * y2;
+    }
+    if (std::isnan(result))
+        throw TarquillError(QStringLiteral("Invalid floating point operation"));
+    const double rounded = static_cast<double>(result);
+    if (std::isinf(rounded))
+        throw TarquillError(QStringLiteral("Floating point overflow"));
+    return rounded;
+}
+
+namespace {
+
+constexpr qint64 kFirstOffset = 66;
+constexpr int kCount = 13;
+constexpr qint64 kMinSize = kFirstOffset + 2 * (kCount - 1) + 1; // 91
+
+qint64 offsetOf(int i) { return kFirstOffset + 2 * i; }
+
+[[noreturn]] void fail(const QString &path, const QString &why)
+{
+    throw TarquillError(QStringLiteral("无法处理数据库文件“%1”：%2").arg(path, why));
+}
+
+template <typename Transform>
+void transformFile(const QString &path, Transform transform)
+{
+    QFile file(path);
+    if (!file.exists())
+        fail(path, QStringLiteral("文件不存在"));
+    if (!file.open(QIODevice::ReadWrite))
+        fail(path, file.errorString());
+    if (file.size() < kMinSize)
+        fail(path, QStringLiteral("文件过短（%1 字节）").arg(file.size()));
+
+    unsigned char bytes[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        char c = 0;
+        if (!file.seek(offsetOf(i)) || !file.getChar(&c))
+            fail(path, file.errorString());
+        bytes[i] = static_cast<unsigned char>(c);
+    }
+    transform(bytes);
+    for (int i = 0; i < kCount - 1; ++i) {
+        if (!file.seek(offsetOf(i)) || !file.putChar(static_cast<char>(bytes[i])))
+            fail(path, file.errorString());
+    }
+    if (!file.flush())
+        fail(path, file.errorString());
+}
+
+} // namespace
+
+void SealBytes(unsigned char b[13])
+{
+    // Ascending: each byte takes its right neighbour while that one is
+    // still the value read.
+    for (int i = 0; i < kCount - 1; ++i)
+        b[i] = b[i] ^ b[i + 1];
+}
+
+void UnsealBytes(unsigned char b[13])
+{
+    // Descending: each byte takes its right neighbour already restored.
+    for (int i = kCount - 2; i >= 0; --i)
+        b[i] = b[i] ^ b[i + 1];
+}
+
+void SealDatabaseFile(const QString &path) { transformFile(path, SealBytes); }
+
+void UnsealDatabaseFile(const QString &path) { transformFile(path, UnsealBytes); }

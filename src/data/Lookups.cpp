@@ -1,0 +1,202 @@
+#include "data/Lookups.h"
+
+#include "common/NumberText.h"
+#include "common/UnitUtils.h"
+#include "data/UnitDM.h"
+
+namespace {
+
+QString num(double v) { return FloatToStr(v); }
+
+// Interpolates and, when someone listens, says what it did.
+double traced(TdmData &dm, const QString &what, double X, double X1, double X2, double Y1, double Y2)
+{
+    const double result = Interpolate(X, X1, X2, Y1, Y2);
+    if (dm.Tracing()) {
+        dm.TraceLine(QStringLiteral("  插值 %1：x=%2 在 (%3, %4) 与 (%5, %6) 之间 → %7")
+                         .arg(what, num(X), num(X1), num(Y1), num(X2), num(Y2), num(result)));
+    }
+    return result;
+}
+
+// One side of ReadColumnPair: the cell at the remembered column, else the
+// nearest non-empty one to its left (not below MinIndex), else to its right.
+void readSide(TSharedQuery &q, const QString &remembered, double &col, double &val, int MinIndex)
+{
+    int p = q.FieldIndex(remembered);
+    val = q.FieldAsFloat(p);
+    while (val == 0 && p > MinIndex) {
+        --p;
+        val = q.FieldAsFloat(p);
+        col = StrToFloat(q.FieldName(p));
+    }
+    if (val == 0 && p == MinIndex) {
+        p = q.FieldIndex(remembered);
+        val = q.FieldAsFloat(p);
+        while (val == 0) {
+            ++p;
+            val = q.FieldAsFloat(p);
+            col = StrToFloat(q.FieldName(p));
+        }
+    }
+}
+
+// Opens one row of a grid and reads its bracketing cells along the columns.
+double readRow(TdmData &dm, const QString &table, const QString &keyA, double valueA, const QString &keyB,
+               double valueB, double rowKey, double Xc, double &ColLow, double &ColHigh, int MinIndex)
+{
+    if (keyB.isEmpty())
+        dm.OpenQuery(QStringLiteral("*"), table, keyA, num(valueA));
+    else
+        dm.OpenQuery(QStringLiteral("*"), table, keyA, num(valueA), keyB, num(valueB));
+    double ValLow = 0, ValHigh = 0;
+    ReadColumnPair(dm, ColLow, ColHigh, ValLow, rowKey, ValHigh, MinIndex);
+    QString where = keyA + QLatin1Char('=') + num(valueA);
+    if (!keyB.isEmpty())
+        where += QStringLiteral("，") + keyB + QLatin1Char('=') + num(valueB);
+    if (dm.Tracing()) {
+        dm.TraceLine(QStringLiteral("  行 %1：列 %2 的值 %3，列 %4 的值 %5")
+                         .arg(where, num(ColLow), num(ValLow), num(ColHigh), num(ValHigh)));
+    }
+    return traced(dm, QStringLiteral("沿列（%1）").arg(where), Xc, ColLow, ColHigh, ValLow, ValHigh);
+}
+
+void traceBracket(TdmData &dm, const QString &what, double X, double low, double high)
+{
+    if (dm.Tracing())
+        dm.TraceLine(QStringLiteral("  %1 %2 的括号：%3 … %4").arg(what, num(X), num(low), num(high)));
+}
+
+} // namespace
+
+void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, double &RowHigh, double X)
+{
+    TSharedQuery &q = dm.adoqData;
+    q.First();
+    while (!q.Eof()) {
+        const double v = q.AsFloat(keyColumn);
+        if (v < X) {
+            RowLow = v;
+            q.Next();
+        } else if (v > X) {
+            RowHigh = v;
+            break;
+        } else {
+            RowLow = v;
+            RowHigh = v;
+            break;
+        }
+    }
+    if (RowHigh == 0)
+        RowHigh = q.AsFloat(keyColumn);
+}
+
+void FindColumnBracket(TdmData &dm, double &ColLow, double &ColHigh, int StartIndex, double X)
+{
+    TSharedQuery &q = dm.adoqData;
+    int i = StartIndex;
+    for (; i < q.FieldCount(); ++i) {
+        const int c = StrToInt(q.FieldName(i));
+        if (c < X) {
+            ColLow = c;
+        } else if (c > X) {
+            ColHigh = c;
+            break;
+        } else {
+            ColHigh = c;
+            ColLow = c;
+            break;
+        }
+    }
+    if (ColHigh == 0)
+        ColHigh = StrToInt(q.FieldName(i - 1));
+}
+
+void ReadColumnPair(TdmData &dm, double &ColLow, double &ColHigh, double &ValLow, double RowKey, double &ValHigh,
+                    int MinIndex)
+{
+    TSharedQuery &q = dm.adoqData;
+    const QString lowText = FloatToStr(ColLow);
+    const QString highText = FloatToStr(ColHigh);
+    if (RowKey == 0) {
+        ValLow = 0;
+        ValHigh = 0;
+        return;
+    }
+    if (ColLow == 0)
+        ValLow = 0;
+    else
+        readSide(q, lowText, ColLow, ValLow, MinIndex);
+    readSide(q, highText, ColHigh, ValHigh, MinIndex);
+}
+
+void ReadKeyedPair(TdmData &dm, const QString &keyColumn, const QString &valueColumn, double &Value1, double Key1,
+                   double Key2, double &Value2)
+{
+    TSharedQuery &q = dm.adoqData;
+    const QString text1 = FloatToStr(Key1);
+    const QString text2 = FloatToStr(Key2);
+    if (Key1 == 0) {
+        Value1 = 0;
+    } else {
+        q.Locate(keyColumn, text1);
+        Value1 = q.AsFloat(valueColumn);
+    }
+    q.Locate(keyColumn, text2);
+    Value2 = q.AsFloat(valueColumn);
+}
+
+double OneWayLookup(TdmData &dm, const QString &table, const QString &bracketColumn, const QString &locateColumn,
+                    double X)
+{
+    double RowLow = 0, RowHigh = 0;
+    dm.OpenQuery(QStringLiteral("*"), table);
+    FindRowBracket(dm, bracketColumn, RowLow, RowHigh, X);
+    traceBracket(dm, bracketColumn, X, RowLow, RowHigh);
+    double Y1 = 0, Y2 = 0;
+    ReadKeyedPair(dm, locateColumn, QStringLiteral("Hour"), Y1, RowLow, RowHigh, Y2);
+    if (dm.Tracing()) {
+        dm.TraceLine(QStringLiteral("  %1=%2 的 Hour %3，%1=%4 的 Hour %5")
+                         .arg(locateColumn, num(RowLow), num(Y1), num(RowHigh), num(Y2)));
+    }
+    return traced(dm, QStringLiteral("沿 %1").arg(bracketColumn), X, RowLow, RowHigh, Y1, Y2);
+}
+
+double TwoWayLookup(TdmData &dm, const QString &table, const QString &keyColumn, double Xr, double Xc,
+                    int StartIndex, int MinIndex)
+{
+    double RowLow = 0, RowHigh = 0, ColLow = 0, ColHigh = 0;
+    dm.OpenQuery(QStringLiteral("*"), table);
+    FindRowBracket(dm, keyColumn, RowLow, RowHigh, Xr);
+    FindColumnBracket(dm, ColLow, ColHigh, StartIndex, Xc);
+    traceBracket(dm, keyColumn, Xr, RowLow, RowHigh);
+    traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
+    const double V1 = readRow(dm, table, keyColumn, RowLow, QString(), 0, RowLow, Xc, ColLow, ColHigh, MinIndex);
+    const double V2 = readRow(dm, table, keyColumn, RowHigh, QString(), 0, RowHigh, Xc, ColLow, ColHigh, MinIndex);
+    return traced(dm, QStringLiteral("沿 %1").arg(keyColumn), Xr, RowLow, RowHigh, V1, V2);
+}
+
+double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerColumn, double Xouter,
+                      const QString &innerColumn, double Xinner, double Xc, int StartIndex, int MinIndex)
+{
+    double OuterLow = 0, OuterHigh = 0, InnerLow = 0, InnerHigh = 0, ColLow = 0, ColHigh = 0;
+    dm.OpenQuery(QStringLiteral("*"), table);
+    FindRowBracket(dm, outerColumn, OuterLow, OuterHigh, Xouter);
+    FindRowBracket(dm, innerColumn, InnerLow, InnerHigh, Xinner);
+    FindColumnBracket(dm, ColLow, ColHigh, StartIndex, Xc);
+    traceBracket(dm, outerColumn, Xouter, OuterLow, OuterHigh);
+    traceBracket(dm, innerColumn, Xinner, InnerLow, InnerHigh);
+    traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
+    const auto corner = [&](double outer, double inner) {
+        return readRow(dm, table, outerColumn, outer, innerColumn, inner, inner, Xc, ColLow, ColHigh, MinIndex);
+    };
+    const double T1 = corner(OuterLow, InnerLow);
+    const double T2 = corner(OuterLow, InnerHigh);
+    const double T3 = corner(OuterHigh, InnerLow);
+    const double T4 = corner(OuterHigh, InnerHigh);
+    const double U1 = traced(dm, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterLow)),
+                             Xinner, InnerLow, InnerHigh, T1, T2);
+    const double U2 = traced(dm, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterHigh)),
+                             Xinner, InnerLow, InnerHigh, T3, T4);
+    return traced(dm, QStringLiteral("沿 %1").arg(outerColumn), Xouter, OuterLow, OuterHigh, U1, U2);
+}

@@ -1,0 +1,342 @@
+#include "data/UnitDM.h"
+
+#include "common/Errors.h"
+#include "common/NumberText.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+TdmData *dmData = nullptr;
+
+namespace {
+
+QAtomicInteger<int> connectionCounter;
+
+[[noreturn]] void raiseDatabaseError(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("数据库错误");
+    throw TarquillError(text);
+}
+
+bool isNumeric(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double variantToFloat(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    if (isNumeric(v))
+        return v.toDouble();
+    return StrToFloat(v.toString());
+}
+
+QString variantToString(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FloatToStr(v.toDouble());
+    return v.toString();
+}
+
+} // namespace
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------------------
+
+TSharedQuery::TSharedQuery(const QString &connectionName) : m_connectionName(connectionName) {}
+
+void TSharedQuery::First() { m_current = 0; }
+
+void TSharedQuery::Next()
+{
+    if (m_current < m_rows.size())
+        ++m_current;
+}
+
+bool TSharedQuery::Eof() const { return m_current >= m_rows.size(); }
+
+QString TSharedQuery::FieldName(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        throw TarquillError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return m_fields.at(index);
+}
+
+int TSharedQuery::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant TSharedQuery::FieldValue(int index) const
+{
+    FieldName(index); // bounds check
+    if (m_inserting)
+        return m_insertBuffer.at(index);
+    // Past the last record the cursor stays on the last one.
+    if (m_rows.isEmpty())
+        return QVariant();
+    const int row = m_current < m_rows.size() ? m_current : m_rows.size() - 1;
+    return m_rows.at(row).at(index);
+}
+
+double TSharedQuery::FieldAsFloat(int index) const { return variantToFloat(FieldValue(index)); }
+
+int TSharedQuery::requireField(const QString &name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw TarquillError(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+QVariant TSharedQuery::FieldByName(const QString &name) const { return FieldValue(requireField(name)); }
+
+double TSharedQuery::AsFloat(const QString &name) const { return variantToFloat(FieldByName(name)); }
+
+QString TSharedQuery::AsString(const QString &name) const { return variantToString(FieldByName(name)); }
+
+bool TSharedQuery::Locate(const QString &keyField, const QString &value)
+{
+    const int field = requireField(keyField);
+    double number = 0;
+    bool valueIsNumber = true;
+    try {
+        number = StrToFloat(value);
+    } catch (const TarquillError &) {
+        valueIsNumber = false;
+    }
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QVariant &v = m_rows.at(r).at(field);
+        if (v.isNull())
+            continue;
+        const bool match = isNumeric(v) && valueIsNumber
+            ? v.toDouble() == number
+            : variantToString(v).compare(value, Qt::CaseInsensitive) == 0;
+        if (match) {
+            m_current = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+QSqlQuery &TSharedQuery::prepared(const QString &text)
+{
+    auto it = m_statements.find(text);
+    if (it != m_statements.end())
+        return it.value();
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        raiseDatabaseError(query.lastError());
+    return m_statements.insert(text, query).value();
+}
+
+void TSharedQuery::open(const QString &table, const QStringList &sql, const QHash<QString, QString> &params)
+{
+    m_active = false;
+    m_inserting = false;
+    m_table = table;
+    m_sql = sql;
+    m_params = params;
+    m_fields.clear();
+    m_rows.clear();
+    m_current = 0;
+
+    if (!QSqlDatabase::database(m_connectionName, false).isOpen())
+        throw TarquillError(QStringLiteral("数据库未连接"));
+
+    QSqlQuery &query = prepared(sql.join(QLatin1Char('\n')));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        m_statements.remove(sql.join(QLatin1Char('\n')));
+        raiseDatabaseError(error);
+    }
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    for (int i = 0; i < count; ++i)
+        m_fields.append(record.fieldName(i));
+    while (query.next()) {
+        QVector<QVariant> row(count);
+        for (int i = 0; i < count; ++i)
+            row[i] = query.value(i);
+        m_rows.append(std::move(row));
+    }
+    query.finish();
+    m_active = true;
+}
+
+void TSharedQuery::Insert()
+{
+    if (!m_active)
+        throw TarquillError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    m_inserting = true;
+    m_insertBuffer = QVector<QVariant>(m_fields.size());
+}
+
+void TSharedQuery::SetFieldValue(const QString &name, const QVariant &value)
+{
+    const int i = requireField(name);
+    if (!m_inserting)
+        throw TarquillError(QStringLiteral("Dataset not in edit or insert mode"));
+    m_insertBuffer[i] = value;
+}
+
+void TSharedQuery::Post()
+{
+    if (!m_inserting)
+        throw TarquillError(QStringLiteral("Dataset not in edit or insert mode"));
+    QStringList columns, marks;
+    for (const QString &f : std::as_const(m_fields)) {
+        columns << QuoteIdentifier(f);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(QuoteIdentifier(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (!query.prepare(text))
+        raiseDatabaseError(query.lastError());
+    for (const QVariant &v : std::as_const(m_insertBuffer))
+        query.addBindValue(v);
+    if (!query.exec())
+        raiseDatabaseError(query.lastError());
+    m_inserting = false;
+    m_rows.append(m_insertBuffer);
+    m_current = m_rows.size() - 1;
+}
+
+void TSharedQuery::Delete()
+{
+    if (m_inserting) {
+        m_inserting = false;
+        return;
+    }
+    if (!m_active || Eof())
+        throw TarquillError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    // Deletes exactly one stored row equal to the current record, even when
+    // the table holds duplicates of it.
+    QStringList conditions;
+    for (const QString &f : std::as_const(m_fields))
+        conditions << QuoteIdentifier(f) + QStringLiteral(" IS ?");
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    const QString table = QuoteIdentifier(m_table);
+    const QString text = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
+                             .arg(table, conditions.join(QStringLiteral(" AND ")));
+    if (!query.prepare(text))
+        raiseDatabaseError(query.lastError());
+    for (const QVariant &v : std::as_const(m_rows.at(m_current)))
+        query.addBindValue(v);
+    if (!query.exec())
+        raiseDatabaseError(query.lastError());
+    if (query.numRowsAffected() < 1)
+        throw TarquillError(QStringLiteral("要删除的记录已不存在"));
+    m_rows.removeAt(m_current);
+}
+
+// ---------------------------------------------------------------------------
+
+TdmData::TdmData()
+    : adoqData(m_query),
+      m_connectionName(QStringLiteral("adonData_%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      m_query(m_connectionName)
+{
+}
+
+TdmData::~TdmData()
+{
+    m_query.m_statements.clear();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
+{
+    m_query.m_statements.clear();
+    m_query.m_active = false;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_connectionError.clear();
+    // SQLite would create an empty database for a missing file.
+    if (!QFileInfo(databasePath).isFile()) {
+        m_connectionError = QStringLiteral("找不到数据库文件“%1”").arg(databasePath);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(databasePath);
+    if (readOnly)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open()) {
+        m_connectionError = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool TdmData::Connected() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
+                        const QString &KeyB, const QString &ValueB)
+{
+    QStringList sql;
+    QHash<QString, QString> params;
+    sql << QStringLiteral("SELECT ") + (Fields == QLatin1String("*") ? Fields : QuoteIdentifier(Fields));
+    sql << QStringLiteral("FROM ") + QuoteIdentifier(Table);
+    if (!KeyA.isEmpty()) {
+        if (!KeyB.isEmpty()) {
+            sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A and ")
+                    + QuoteIdentifier(KeyB) + QStringLiteral("= :B");
+            params.insert(QStringLiteral("A"), ValueA);
+            params.insert(QStringLiteral("B"), ValueB);
+        } else {
+            sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A");
+            params.insert(QStringLiteral("A"), ValueA);
+        }
+    }
+    if (Tracing()) {
+        QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
+        if (params.contains(QStringLiteral("A")))
+            line += QStringLiteral("  [A=%1]").arg(ValueA);
+        if (params.contains(QStringLiteral("B")))
+            line += QStringLiteral(" [B=%1]").arg(ValueB);
+        TraceLine(line);
+    }
+    m_query.open(Table, sql, params);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+// The one shared query of the program. Every reader acts on the result set
+// of the last OpenQuery, whoever issued it; the rows are fetched whole when
+// the query opens, in the table's natural order.
+class TSharedQuery
+{
+public:
+    explicit TSharedQuery(const QString &connectionName);
+
+    // The SQL text as lines, and the text bound to parameter "A" or "B".
+    const QStringList &SQL() const { return m_sql; }
+    QString ParamValue(const QString &name) const { return m_params.value(name); }
+    bool HasParam(const QString &name) const { return m_params.contains(name); }
+    bool Active() const { return m_active; }
+
+    // Cursor.
+    void First();
+    void Next();
+    bool Eof() const;
+    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int RecordCount() const { return m_rows.size(); }
+
+    // Fields of the current record. An empty result set reads 0 or empty
+    // text; a name the result set lacks fails with "Field '%s' not found",
+    // a position outside the field list with "List index out of bounds (%d)".
+    int FieldCount() const { return m_fields.size(); }
+    QString FieldName(int index) const;
+    int FieldIndex(const QString &name) const; // -1 when missing
+    QVariant FieldValue(int index) const;
+    double FieldAsFloat(int index) const;
+    QVariant FieldByName(const QString &name) const;
+    double AsFloat(const QString &name) const;
+    QString AsString(const QString &name) const;
+
+    // Moves to the first record whose keyField equals value (letter case
+    // ignored, numbers compared as numbers); a miss keeps the current record.
+    bool Locate(const QString &keyField, const QString &value);
+
+    // Editing, as the material coefficients need it: start a new record,
+    // assign its fields, store it; delete the current record (one row only).
+    void Insert();
+    void SetFieldValue(const QString &name, const QVariant &value);
+    void Post();
+    void Delete();
+
+private:
+    friend class TdmData;
+    void open(const QString &table, const QStringList &sql, const QHash<QString, QString> &params);
+    int requireField(const QString &name) const;
+    QSqlQuery &prepared(const QString &text);
+
+    QString m_connectionName;
+    QString m_table;
+    QStringList m_sql;
+    QHash<QString, QString> m_params;
+    bool m_active = false;
+    QStringList m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    int m_current = 0;
+    bool m_inserting = false;
+    QVector<QVariant> m_insertBuffer;
+    QHash<QString, QSqlQuery> m_statements;
+};
+
+// Quotes an SQL identifier: double quotes, embedded quotes doubled.
+QString QuoteIdentifier(const QString &name);
+
+// The data module: the connection adonData to the standards database and
+// the shared query adoqData.
+class TdmData
+{
+public:
+    TdmData();
+    ~TdmData();
+    TdmData(const TdmData &) = delete;
+    TdmData &operator=(const TdmData &) = delete;
+
+    // Opens the standards database. Returns false (and keeps the reason in
+    // ConnectionError) when it cannot be opened; queries then fail with the
+    // database error. readOnly never writes to the file.
+    bool DataModuleCreate(const QString &databasePath, bool readOnly = false);
+    bool Connected() const;
+    QString ConnectionError() const { return m_connectionError; }
+
+    // Rebuilds and opens the shared query:
+    //   SELECT <Fields>
+    //   FROM <Table>
+    //   [WHERE <KeyA>= :A [and <KeyB>= :B]]
+    // Identifiers are quoted; values are only ever bound, as text.
+    void OpenQuery(const QString &Fields, const QString &Table, const QString &KeyA = QString(),
+                   const QString &ValueA = QString(), const QString &KeyB = QString(),
+                   const QString &ValueB = QString());
+
+    TSharedQuery &adoqData;
+
+    // Lines describing each table read and each step of a lookup, for
+    // explaining a result; empty when nobody listens.
+    std::function<void(const QString &)> Trace;
+    void TraceLine(const QString &line) const
+    {
+        if (Trace)
+            Trace(line);
+    }
+    bool Tracing() const { return static_cast<bool>(Trace); }
+
+private:
+    QString m_connectionName;
+    QString m_connectionError;
+    TSharedQuery m_query;
+};
+
+// The one data module of the running program.
+extern TdmData *dmData;
