@@ -1,0 +1,112 @@
+#include "common/Errors.h"
+#include "common/UnitUtils.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSeal : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString writeFile(const QString &name, const QByteArray &data)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            qFatal("cannot write test file");
+        return path;
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("shortest") << 91;
+        QTest::newRow("one page") << 4096;
+        QTest::newRow("odd size") << 1001;
+    }
+    // Sealing changes only the even offsets 66..88; unsealing restores all.
+    void roundTrip()
+    {
+        QFETCH(int, size);
+        QByteArray original(size, '\0');
+        for (char &c : original)
+            c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        const QString path = writeFile(QStringLiteral("r%1.mdb").arg(size), original);
+
+        SealDatabaseFile(path);
+        const QByteArray sealed = readFile(path);
+        QCOMPARE(sealed.size(), original.size());
+        for (int i = 0; i < size; ++i) {
+            const bool chained = i >= 66 && i <= 88 && i % 2 == 0;
+            if (!chained)
+                QVERIFY2(sealed[i] == original[i], qPrintable(QStringLiteral("offset %1 changed").arg(i)));
+            else
+                QCOMPARE(sealed[i], static_cast<char>(original[i] ^ original[i + 2]));
+        }
+        UnsealDatabaseFile(path);
+        QCOMPARE(readFile(path), original);
+    }
+
+    void equalBytesSealToZeros()
+    {
+        QByteArray data(120, '\x5A');
+        const QString path = writeFile(QStringLiteral("equal.mdb"), data);
+        SealDatabaseFile(path);
+        const QByteArray sealed = readFile(path);
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(sealed[66 + 2 * i], '\0');
+        QCOMPARE(sealed[90], '\x5A');
+        QCOMPARE(sealed[67], '\x5A');
+    }
+
+    // A file that cannot be sealed fails before anything is written.
+    void failuresLeaveFileUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("short") << "short";
+        QTest::newRow("read-only") << "readonly";
+    }
+    void failuresLeaveFileUntouched()
+    {
+        QFETCH(QString, kind);
+        QByteArray data(kind == QLatin1String("short") ? 90 : 200, '\x11');
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = static_cast<char>(i);
+        QString path = dir.filePath(QStringLiteral("none.mdb"));
+        if (kind != QLatin1String("missing"))
+            path = writeFile(kind + QStringLiteral(".mdb"), data);
+        if (kind == QLatin1String("readonly")) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner);
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadWrite))
+                QSKIP("running with rights that ignore file permissions");
+        }
+        for (auto routine : {SealDatabaseFile, UnsealDatabaseFile}) {
+            try {
+                routine(path);
+                QFAIL("no error");
+            } catch (const TarquillError &e) {
+                QVERIFY(e.message().contains(path));
+            }
+        }
+        if (kind != QLatin1String("missing"))
+            QCOMPARE(readFile(path), data);
+        else
+            QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSeal)
+#include "tst_seal.moc"

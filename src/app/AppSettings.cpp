@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 // UTF-8 is validated before parsing, so SimpleIni needs no converter.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <unistd.h>
 

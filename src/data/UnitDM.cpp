@@ -161,7 +161,7 @@ QSqlQuery &TSharedQuery::prepared(const QString &text)
     return m_statements.insert(text, query).value();
 }
 
-void TSharedQuery::open(const QString &table, const QStringList &sql, const QHash<QString, QString> &params)
+void TSharedQuery::close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params)
 {
     m_active = false;
     m_inserting = false;
@@ -171,7 +171,12 @@ void TSharedQuery::open(const QString &table, const QStringList &sql, const QHas
     m_fields.clear();
     m_rows.clear();
     m_current = 0;
+}
 
+void TSharedQuery::open()
+{
+    const QStringList &sql = m_sql;
+    const QHash<QString, QString> &params = m_params;
     if (!QSqlDatabase::database(m_connectionName, false).isOpen())
         throw TarquillError(QStringLiteral("数据库未连接"));
 
@@ -291,6 +296,7 @@ bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_connectionError.clear();
+    m_columns.clear();
     // SQLite would create an empty database for a missing file.
     if (!QFileInfo(databasePath).isFile()) {
         m_connectionError = QStringLiteral("找不到数据库文件“%1”").arg(databasePath);
@@ -305,6 +311,26 @@ bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
         return false;
     }
     return true;
+}
+
+void TdmData::checkNames(const QString &table, std::initializer_list<QString> columns)
+{
+    auto it = m_columns.find(table);
+    if (it == m_columns.end()) {
+        if (!Connected())
+            throw TarquillError(m_connectionError.isEmpty() ? QStringLiteral("数据库未连接") : m_connectionError);
+        const QSqlRecord record = QSqlDatabase::database(m_connectionName, false).record(table);
+        if (record.isEmpty())
+            throw TarquillError(QStringLiteral("no such table: %1").arg(table));
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i);
+        it = m_columns.insert(table, names);
+    }
+    for (const QString &column : columns) {
+        if (!column.isEmpty() && !it.value().contains(column, Qt::CaseInsensitive))
+            throw TarquillError(QStringLiteral("no such column: %1").arg(column));
+    }
 }
 
 bool TdmData::Connected() const
@@ -330,6 +356,10 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
             params.insert(QStringLiteral("A"), ValueA);
         }
     }
+    m_query.close(Table, sql, params);
+    // SQLite reads a double-quoted name that matches no column as a text
+    // literal; a missing table or column must fail instead of reading as 0.
+    checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyB.isEmpty() || KeyA.isEmpty() ? QString() : KeyB});
     if (Tracing()) {
         QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
         if (params.contains(QStringLiteral("A")))
@@ -338,5 +368,5 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
             line += QStringLiteral(" [B=%1]").arg(ValueB);
         TraceLine(line);
     }
-    m_query.open(Table, sql, params);
+    m_query.open();
 }

@@ -55,7 +55,8 @@ public:
 
 private:
     friend class TdmData;
-    void open(const QString &table, const QStringList &sql, const QHash<QString, QString> &params);
+    void close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params);
+    void open();
     int requireField(const QString &name) const;
     QSqlQuery &prepared(const QString &text);
 
@@ -114,9 +115,12 @@ public:
     bool Tracing() const { return static_cast<bool>(Trace); }
 
 private:
+    void checkNames(const QString &table, std::initializer_list<QString> columns);
+
     QString m_connectionName;
     QString m_connectionError;
     TSharedQuery m_query;
+    QHash<QString, QStringList> m_columns; // column names by table, read once
 };
 
 // The one data module of the running program.
