@@ -1,0 +1,48 @@
+#pragma once
+
+// Small pieces the six computations share.
+
+#include "common/NumberText.h"
+#include "data/UnitDM.h"
+#include "standards/QueryState.h"
+
+#include <initializer_list>
+#include <optional>
+
+namespace compute {
+
+// The number in input field n (1..4), failing on text that is no number.
+inline double Input(const TQueryState &state, int n) { return StrToFloat(state.inputs[n - 1]); }
+
+// A negative dimension would extrapolate to a negative time: refused
+// before any lookup.
+inline std::optional<TQueryOutcome> RefuseNegative(std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (v < 0)
+            return TQueryOutcome{TNotice{QStringLiteral("加工尺寸不能为负数！"), QStringLiteral("信息")}, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+// A work-item position without a standard: said so, result left empty.
+inline TQueryOutcome NoStandard()
+{
+    return TQueryOutcome{TNotice{QStringLiteral("该工步暂无工时定额！"), QStringLiteral("信息")}, QString()};
+}
+
+inline TQueryOutcome Result(const QString &text) { return TQueryOutcome{std::nullopt, text}; }
+
+inline void TraceBase(TdmData &dm, double base)
+{
+    if (dm.Tracing())
+        dm.TraceLine(QStringLiteral("基本工时 %1 分钟").arg(FloatToStr(base)));
+}
+
+inline void TraceItem(TdmData &dm, const TQueryState &state)
+{
+    if (dm.Tracing())
+        dm.TraceLine(QStringLiteral("工步 %1“%2”").arg(state.itemIndex).arg(state.itemText));
+}
+
+} // namespace compute

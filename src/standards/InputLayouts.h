@@ -1,0 +1,24 @@
+#pragma once
+
+#include "standards/QueryState.h"
+
+#include <QString>
+#include <array>
+
+// Which inputs a work item shows and what their labels say. An empty label
+// means the field is hidden. The same table serves the window and the tools.
+struct TInputLayout
+{
+    std::array<QString, 4> labels;
+    bool enablesThread = false; // the lathe thread items enable cbLatheLW
+};
+
+// The layout of a process's work item, or nullptr where the previous
+// item's layout stays ("no change").
+const TInputLayout *InputLayoutFor(TProcess process, int itemIndex);
+
+// Applies a work-item change to a query state the way the window applies it
+// to its controls: the thread box is disabled, then the layout sets the
+// fields' visibility and may enable the thread box. Returns false for "no
+// change" (visibility stays as it was).
+bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state);

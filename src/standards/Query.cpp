@@ -1,0 +1,58 @@
+#include "standards/Computations.h"
+
+QString ProcessKey(TProcess process)
+{
+    switch (process) {
+    case TProcess::Lathe: return QStringLiteral("车");
+    case TProcess::Fitter: return QStringLiteral("钳");
+    case TProcess::Milling: return QStringLiteral("铣");
+    case TProcess::Planing: return QStringLiteral("刨");
+    case TProcess::Grinding: return QStringLiteral("磨");
+    case TProcess::Boring: break;
+    }
+    return QStringLiteral("镗");
+}
+
+std::optional<TProcess> ProcessFromKey(const QString &key)
+{
+    for (TProcess p : {TProcess::Lathe, TProcess::Fitter, TProcess::Milling, TProcess::Planing, TProcess::Grinding,
+                       TProcess::Boring}) {
+        if (ProcessKey(p) == key)
+            return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<TNotice> ValidateQuery(const TQueryState &state)
+{
+    if (state.itemIndex == 0)
+        return TNotice{QStringLiteral("请选择加工内容！"), QStringLiteral("信息")};
+    // The first field is always tested; the others only while shown. A
+    // blank counts as text.
+    bool missing = state.inputs[0].isEmpty();
+    for (int i = 1; i < 4; ++i)
+        missing = missing || (state.visible[i] && state.inputs[i].isEmpty());
+    if (missing)
+        return TNotice{QStringLiteral("请输入加工尺寸！"), QStringLiteral("信息")};
+    return std::nullopt;
+}
+
+TQueryOutcome ComputeTime(TProcess process, const TQueryState &state, TdmData &dm, const TIniFile &settings)
+{
+    switch (process) {
+    case TProcess::Lathe: return ComputeLatheTime(state, dm, settings);
+    case TProcess::Fitter: return ComputeFitterTime(state, dm, settings);
+    case TProcess::Milling: return ComputeMillingTime(state, dm, settings);
+    case TProcess::Planing: return ComputePlaningTime(state, dm, settings);
+    case TProcess::Grinding: return ComputeGrindingTime(state, dm, settings);
+    case TProcess::Boring: break;
+    }
+    return ComputeBoringTime(state, dm, settings);
+}
+
+TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, const TIniFile &settings)
+{
+    if (auto notice = ValidateQuery(state))
+        return TQueryOutcome{notice, std::nullopt};
+    return ComputeTime(process, state, dm, settings);
+}

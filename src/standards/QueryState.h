@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// The six processes, in the order the window tests its process actions.
+enum class TProcess { Lathe, Fitter, Milling, Planing, Grinding, Boring };
+
+// The one-character key of a process: its work-item table, the "工艺" of its
+// material rows and its factor's key in config.ini.
+QString ProcessKey(TProcess process);
+std::optional<TProcess> ProcessFromKey(const QString &key);
+
+// Everything a query reads from the main window, as plain values, so the
+// computations run without a window (tests, command-line tools).
+struct TQueryState
+{
+    int itemIndex = 0;    // position in the work-item list; 0 is the prompt
+    QString itemText;     // the work item's name: its table's name
+    std::array<QString, 4> inputs;                         // leDataIn_1 .. leDataIn_4
+    std::array<bool, 4> visible{true, false, true, false}; // the design layout
+    QString material = QStringLiteral("选择加工材料");
+    QString roughness = QStringLiteral("3.2");
+    QString thread = QStringLiteral("普通螺纹");
+    bool threadEnabled = false;   // cbLatheLW enabled
+    bool sizeTolerance = false;   // ckCC
+    bool formTolerance = false;   // ckXW
+    bool throughHole = false;     // ckGrinderTK
+    bool taperedHole = false;     // ckGrinderZDK
+    bool angle19Visible = true;   // rbPlanerAngle19 shown
+    bool angle19Checked = true;   // rbPlanerAngle19 checked
+};
+
+// A message box the program shows on its own (not an error).
+struct TNotice
+{
+    QString text;
+    QString caption;
+};
+
+// What a query ends with: an optional message, then either a text for the
+// result field or nothing (the result field keeps its previous text).
+struct TQueryOutcome
+{
+    std::optional<TNotice> notice;
+    std::optional<QString> result;
+};

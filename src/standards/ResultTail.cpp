@@ -1,0 +1,112 @@
+#include "standards/ResultTail.h"
+
+#include "app/AppSettings.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "data/UnitDM.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+struct TailRule
+{
+    bool thread;      // thread-type coefficient while the thread box is enabled
+    bool tolerances;  // size and form tolerance boxes, +0.1 each
+    bool grinding;    // through hole +0.2, tapered hole +0.4
+    bool angle;       // planing tool angle: -0.2 or +0.3
+    int scale;        // 100: two decimals, 10: one
+};
+
+TailRule ruleOf(TProcess process)
+{
+    switch (process) {
+    case TProcess::Lathe: return {true, true, false, false, 100};
+    case TProcess::Fitter: return {false, true, false, false, 100};
+    case TProcess::Milling: return {false, true, false, false, 10};
+    case TProcess::Planing: return {false, true, false, true, 10};
+    case TProcess::Grinding: return {false, false, true, false, 10};
+    case TProcess::Boring: break;
+    }
+    return {true, true, false, false, 100};
+}
+
+double coefficient(TdmData &dm, const QString &table, const QString &key, const QString &value)
+{
+    dm.OpenQuery(QStringLiteral("系数"), table, key, value);
+    const double c = dm.adoqData.AsFloat(QStringLiteral("系数"));
+    if (dm.Tracing()) {
+        dm.TraceLine(dm.adoqData.IsEmpty()
+                         ? QStringLiteral("系数 %1：“%2”无此行，计 0").arg(table, value)
+                         : QStringLiteral("系数 %1：%2=“%3”的首行 → %4").arg(table, key, value, FloatToStr(c)));
+    }
+    return c;
+}
+
+void add(TdmData &dm, double &sum, double increment, const QString &why)
+{
+    sum += increment;
+    dm.TraceLine(QStringLiteral("系数 %1 → %2").arg(why, FloatToStr(increment)));
+}
+
+} // namespace
+
+double RoundHalfEven(double value, int scale)
+{
+    const long double product = static_cast<long double>(value) * scale;
+    // Outside the 64-bit range the rounding has no integer to give.
+    if (!std::isfinite(product) || std::fabs(product) >= 9.2e18L)
+        throw TarquillError(QStringLiteral("Invalid floating point operation"));
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const long long n = std::llrintl(product);
+    std::fesetround(saved);
+    return static_cast<double>(static_cast<long double>(n) / scale);
+}
+
+QString FinishResult(TProcess process, double baseTime, const TQueryState &state, TdmData &dm,
+                     const TIniFile &settings)
+{
+    const TailRule rule = ruleOf(process);
+    double sum = 1.0;
+    sum += coefficient(dm, QStringLiteral("材料系数"), QStringLiteral("材料"), state.material);
+    sum += coefficient(dm, QStringLiteral("粗糙度系数"), QStringLiteral("粗糙度"), state.roughness);
+    if (rule.thread && state.threadEnabled)
+        sum += coefficient(dm, QStringLiteral("车螺纹系数"), QStringLiteral("螺纹"), state.thread);
+    if (rule.tolerances) {
+        if (state.sizeTolerance)
+            add(dm, sum, 0.1, QStringLiteral("尺寸公差"));
+        if (state.formTolerance)
+            add(dm, sum, 0.1, QStringLiteral("形位公差"));
+    }
+    if (rule.grinding) {
+        if (state.throughHole)
+            add(dm, sum, 0.2, QStringLiteral("磨通孔"));
+        if (state.taperedHole)
+            add(dm, sum, 0.4, QStringLiteral("磨锥度孔"));
+    }
+    if (rule.angle) {
+        if (state.angle19Visible && state.angle19Checked)
+            add(dm, sum, -0.2, QStringLiteral("r≤19度"));
+        else
+            add(dm, sum, 0.3, QStringLiteral("r≤30度"));
+    }
+    double time = baseTime * sum;
+
+    const QString key = ProcessKey(process);
+    const QString factorText = settings.ReadString(QStringLiteral("Config"), key, QStringLiteral("1.0"));
+    const double factor = StrToFloat(factorText);
+    time = factor * time;
+    const double rounded = RoundHalfEven(time, rule.scale);
+    if (dm.Tracing()) {
+        dm.TraceLine(QStringLiteral("系数和 %1").arg(FloatToStr(sum)));
+        dm.TraceLine(QStringLiteral("工时系数 [Config] %1=%2").arg(key, factorText));
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", time);
+        dm.TraceLine(QStringLiteral("乘积 %1 × %2 × %3 = %4（舍入前）")
+                         .arg(FloatToStr(baseTime), FloatToStr(sum), FloatToStr(factor), QString::fromLatin1(buf)));
+        dm.TraceLine(QStringLiteral("舍入到 %1 位小数 → %2").arg(rule.scale == 100 ? 2 : 1).arg(FloatToStr(rounded)));
+    }
+    return FloatToStr(rounded);
+}
