@@ -1,0 +1,309 @@
+#include "app/AppSettings.h"
+#include "common/Errors.h"
+#include "fixtures.h"
+#include "standards/Computations.h"
+#include "standards/InputLayouts.h"
+#include "standards/ResultTail.h"
+
+// Small standards tables, one or two per lookup kind.
+static QStringList computationTables()
+{
+    return {
+        "CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)",
+        "INSERT INTO 材料系数 VALUES ('车','碳钢',0), ('车','不锈钢',0.1), ('钳','不锈钢',0.5), ('磨','淬火钢',0.3)",
+        "CREATE TABLE 粗糙度系数 (粗糙度 TEXT, 系数 REAL)",
+        "INSERT INTO 粗糙度系数 VALUES ('3.2',0), ('1.6',0.2), ('6.3',-0.1)",
+        "CREATE TABLE 车螺纹系数 (螺纹 TEXT, 系数 REAL)",
+        "INSERT INTO 车螺纹系数 VALUES ('普通螺纹',0), ('梯形螺纹',0.5)",
+        // lathe
+        "CREATE TABLE LA (D REAL, \"10\" REAL, \"20\" REAL, \"40\" REAL)",
+        "INSERT INTO LA VALUES (10, 5, 10, 20), (20, 10, 20, 40)",
+        "CREATE TABLE \"LS（长）\" (D1 REAL, D2 REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO \"LS（长）\" VALUES (20, 10, 2, 4), (40, 20, 4, 8)",
+        "CREATE TABLE \"LS（短）\" (D2 REAL, D1 REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO \"LS（短）\" VALUES (10, 20, 1, 2), (20, 40, 2, 4)",
+        "CREATE TABLE LM (D2 REAL, D1 REAL, h REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO LM VALUES (10, 20, 5, 3, 6), (20, 40, 10, 6, 12)",
+        "CREATE TABLE LH (D REAL, Hour REAL)",
+        "INSERT INTO LH VALUES (10, 2), (20, 4)",
+        "CREATE TABLE LT (D REAL, \"10\" REAL)",
+        "INSERT INTO LT VALUES (10, 12.125), (20, 12.126)",
+        // fitter
+        "CREATE TABLE FD (D REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO FD VALUES (5, 1, 2), (10, 2, 4)",
+        "CREATE TABLE FL (D REAL, L REAL, Hour REAL)",
+        "INSERT INTO FL VALUES (5, 5, 1.5), (10, 10, 2.5)",
+        // milling
+        "CREATE TABLE MB (L REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO MB VALUES (100, 1, 2), (200, 2, 4)",
+        "CREATE TABLE MW (宽度 REAL, 深度 REAL, \"10\" REAL, \"25\" REAL, \"40\" REAL)",
+        "INSERT INTO MW VALUES (10,1,1,2.5,4), (10,2,2,5,8), (20,1,2,5,8), (20,2,4,10,16)",
+        "CREATE TABLE MT (L REAL, \"10\" REAL)",
+        "INSERT INTO MT VALUES (10, 12.25), (20, 12.26)",
+        // planing
+        "CREATE TABLE PB (L REAL, \"100\" REAL, \"200\" REAL)",
+        "INSERT INTO PB VALUES (10, 1, 2), (20, 2, 4)",
+        "CREATE TABLE PW (L REAL, W REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO PW VALUES (5,100,1,2), (5,200,2,4), (10,100,2,4), (10,200,4,8)",
+        // grinding
+        "CREATE TABLE GW (W REAL, \"100\" REAL, \"200\" REAL)",
+        "INSERT INTO GW VALUES (50, 3, 6), (100, 6, 12)",
+        "CREATE TABLE GD (D REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO GD VALUES (10, 1, 2)",
+        // boring
+        "CREATE TABLE BD (D REAL, \"100\" REAL)",
+        "INSERT INTO BD VALUES (20, 2.125), (40, 3)",
+    };
+}
+
+// Options of a case, ";"-separated: material=…, roughness=…, thread=…,
+// threadOn, cc, xw, tk, zdk, angle30, factor=… (written under the process's key).
+static void applyOptions(const QString &options, TQueryState &state, QString &factor)
+{
+    for (const QString &option : options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = option.section(QLatin1Char('='), 0, 0);
+        const QString value = option.section(QLatin1Char('='), 1);
+        if (name == QLatin1String("material")) state.material = value;
+        else if (name == QLatin1String("roughness")) state.roughness = value;
+        else if (name == QLatin1String("thread")) state.thread = value;
+        else if (name == QLatin1String("threadOn")) state.threadEnabled = true;
+        else if (name == QLatin1String("cc")) state.sizeTolerance = true;
+        else if (name == QLatin1String("xw")) state.formTolerance = true;
+        else if (name == QLatin1String("tk")) state.throughHole = true;
+        else if (name == QLatin1String("zdk")) state.taperedHole = true;
+        else if (name == QLatin1String("angle30")) state.angle19Checked = false;
+        else if (name == QLatin1String("factor")) factor = value;
+        else qFatal("unknown option %s", qPrintable(name));
+    }
+}
+
+class TestComputations : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixtureDb> db;
+
+private slots:
+    void initTestCase() { db = std::make_unique<FixtureDb>(computationTables()); }
+    void cleanupTestCase() { db.reset(); }
+
+    void compute_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("result");   // "<keep>": the result field keeps its text
+        QTest::addColumn<QString>("notice");
+
+        const QString keep = QStringLiteral("<keep>");
+        using L = QStringList;
+        // Lathe: each lookup kind, exact cells, the coefficient chain.
+        QTest::newRow("lathe exact cell") << "车" << 1 << "LA" << L{"10", "", "20", ""} << "" << "10" << "";
+        QTest::newRow("lathe interpolated") << "车" << 4 << "LA" << L{"15", "", "30", ""} << "" << "22.5" << "";
+        QTest::newRow("lathe chamfer swaps row and column") << "车" << 9 << "LA" << L{"40", "", "20", ""} << "" << "40" << "";
+        QTest::newRow("lathe material and size tolerance") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                                           << "material=不锈钢;cc" << "12" << "";
+        QTest::newRow("lathe both tolerances and roughness") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                                             << "roughness=1.6;cc;xw" << "14" << "";
+        QTest::newRow("lathe thread enabled") << "车" << 13 << "LA" << L{"10", "", "20", ""}
+                                              << "threadOn;thread=梯形螺纹" << "15" << "";
+        QTest::newRow("lathe thread only on thread items") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                               << "thread=梯形螺纹" << "10" << "";
+        QTest::newRow("lathe unknown material adds nothing") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                                             << "material=选择加工材料;roughness=9.9" << "10" << "";
+        QTest::newRow("lathe factor") << "车" << 1 << "LA" << L{"10", "", "20", ""} << "factor=0.9" << "9" << "";
+        QTest::newRow("lathe long plus short") << "车" << 16 << "LS" << L{"20", "10", "20", "10"} << "" << "5" << "";
+        QTest::newRow("lathe mean of three") << "车" << 17 << "LM" << L{"10", "40", "20", "7.5"} << "" << "9" << "";
+        QTest::newRow("lathe list by D") << "车" << 18 << "LH" << L{"15", "", "", ""} << "" << "3" << "";
+        QTest::newRow("lathe tie to even") << "车" << 1 << "LT" << L{"10", "", "10", ""} << "" << "12.12" << "";
+        QTest::newRow("lathe above tie") << "车" << 1 << "LT" << L{"20", "", "10", ""} << "" << "12.13" << "";
+        QTest::newRow("lathe zero dimension") << "车" << 1 << "LA" << L{"0", "", "20", ""} << "" << "0" << "";
+        // Fitter.
+        QTest::newRow("fitter grid") << "钳" << 1 << "FD" << L{"10", "", "20", ""} << "" << "4" << "";
+        QTest::newRow("fitter first material row wins") << "钳" << 1 << "FD" << L{"10", "", "20", ""}
+                                                        << "material=不锈钢" << "4.4" << "";
+        for (int item : {6, 10, 11})
+            QTest::addRow("fitter item %d located by L", item) << "钳" << item << "FL" << L{"7.5", "", "x", ""} << ""
+                                                               << "2" << "";
+        QTest::newRow("fitter other process factor ignored") << "钳" << 1 << "FD" << L{"10", "", "20", ""}
+                                                             << "" << "4" << "";
+        // Milling.
+        QTest::newRow("milling by L") << "铣" << 1 << "MB" << L{"150", "", "20", ""} << "" << "3" << "";
+        QTest::newRow("milling width and depth") << "铣" << 2 << "MW" << L{"25", "15", "1.5", ""} << "" << "5.6" << "";
+        QTest::newRow("milling cut width times ten") << "铣" << 5 << "MW" << L{"10", "2.5", "1", ""} << "" << "2.5" << "";
+        QTest::newRow("milling arc") << "铣" << 11 << "MW" << L{"20", "", "2", "40"} << "" << "16" << "";
+        QTest::newRow("milling tie to even") << "铣" << 1 << "MT" << L{"10", "", "10", ""} << "" << "12.2" << "";
+        QTest::newRow("milling above tie") << "铣" << 1 << "MT" << L{"20", "", "10", ""} << "" << "12.3" << "";
+        QTest::newRow("milling squares notice") << "铣" << 13 << "MB" << L{"1", "", "1", ""} << ""
+                                                << "" << "目前卧铣四、六方的工时计算还未完善！";
+        // Planing: the angle term, both lookups, item 7 like item 8.
+        QTest::newRow("planing angle 19") << "刨" << 1 << "PB" << L{"200", "", "10", ""} << "" << "1.6" << "";
+        QTest::newRow("planing angle 30") << "刨" << 1 << "PB" << L{"200", "", "10", ""} << "angle30" << "2.6" << "";
+        QTest::newRow("planing item 7 looks up") << "刨" << 7 << "PB" << L{"200", "", "10", ""} << "" << "1.6" << "";
+        QTest::newRow("planing L and W") << "刨" << 4 << "PW" << L{"200", "20", "10", ""} << "cc;xw" << "8" << "";
+        // Grinding: only the sum of width and height; tolerance boxes ignored.
+        QTest::newRow("grinding width plus height") << "磨" << 2 << "GW" << L{"100", "30", "20", ""} << "" << "3" << "";
+        QTest::newRow("grinding height plus width") << "磨" << 3 << "GW" << L{"100", "20", "30", ""} << "" << "3" << "";
+        QTest::newRow("grinding ignores tolerances") << "磨" << 1 << "GD" << L{"10", "", "20", ""} << "cc;xw" << "2" << "";
+        QTest::newRow("grinding through hole") << "磨" << 4 << "GD" << L{"10", "", "20", ""} << "tk" << "2.4" << "";
+        QTest::newRow("grinding both boxes") << "磨" << 4 << "GD" << L{"10", "", "20", ""} << "tk;zdk" << "3.2" << "";
+        QTest::newRow("grinding hardened steel") << "磨" << 6 << "GD" << L{"10", "", "20", ""} << "material=淬火钢"
+                                                 << "2.6" << "";
+        // Boring.
+        QTest::newRow("boring tie to even") << "镗" << 1 << "BD" << L{"20", "", "100", ""} << "" << "2.12" << "";
+        QTest::newRow("boring thread box ignored when off") << "镗" << 3 << "BD" << L{"40", "", "100", ""}
+                                                            << "thread=梯形螺纹;cc;xw" << "3.6" << "";
+        // Positions without a standard, and negative dimensions.
+        QTest::newRow("lathe item 21 has no standard") << "车" << 21 << "LA" << L{"10", "", "20", ""} << ""
+                                                       << "" << "该工步暂无工时定额！";
+        QTest::newRow("milling item 14 has no standard") << "铣" << 14 << "MB" << L{"1", "", "1", ""} << ""
+                                                         << "" << "该工步暂无工时定额！";
+        QTest::newRow("planing item 10 has no standard") << "刨" << 10 << "PB" << L{"1", "", "1", ""} << ""
+                                                         << "" << "该工步暂无工时定额！";
+        QTest::newRow("negative diameter refused") << "车" << 1 << "LA" << L{"-5", "", "20", ""} << ""
+                                                   << keep << "加工尺寸不能为负数！";
+        QTest::newRow("negative width refused") << "磨" << 2 << "GW" << L{"100", "30", "-20", ""} << ""
+                                                << keep << "加工尺寸不能为负数！";
+        // The window's own checks come first.
+        QTest::newRow("prompt selected") << "车" << 0 << "LA" << L{"10", "", "20", ""} << "" << keep
+                                         << "请选择加工内容！";
+        QTest::newRow("shown field empty") << "车" << 16 << "LS" << L{"20", "10", "20", ""} << "" << keep
+                                           << "请输入加工尺寸！";
+        QTest::newRow("hidden fields not tested") << "车" << 1 << "LA" << L{"10", "", "20", ""} << "" << "10" << "";
+    }
+    void compute()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QString, table);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, options);
+        QFETCH(QString, result);
+        QFETCH(QString, notice);
+
+        const TProcess p = *ProcessFromKey(process);
+        TQueryState state;
+        state.itemIndex = item;
+        state.itemText = table;
+        ApplyInputLayout(p, item, state);
+        for (int i = 0; i < 4; ++i)
+            state.inputs[i] = inputs[i];
+        QString factor;
+        applyOptions(options, state, factor);
+
+        QTemporaryDir dir;
+        TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
+        if (!factor.isEmpty())
+            settings.WriteString(QStringLiteral("Config"), process, factor);
+
+        const TQueryOutcome outcome = RunQuery(p, state, db->dm, settings);
+        QCOMPARE(outcome.notice ? outcome.notice->text : QString(), notice);
+        QCOMPARE(outcome.result.value_or(QStringLiteral("<keep>")), result);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("message");
+        using L = QStringList;
+        QTest::newRow("non-numeric input") << "车" << 1 << L{"1..2", "", "20", ""} << "" << "'1..2' is not a valid floating point value";
+        QTest::newRow("blank counts as text") << "车" << 1 << L{" ", "", "20", ""} << "" << "' ' is not a valid floating point value";
+        QTest::newRow("planing converts width first") << "刨" << 1 << L{"x", "", "y", ""} << "" << "'y' is not a valid floating point value";
+        QTest::newRow("squares notice after first field") << "铣" << 13 << L{"-", "", "1", ""} << "" << "'-' is not a valid floating point value";
+        QTest::newRow("non-numeric factor") << "车" << 1 << L{"10", "", "20", ""} << "abc" << "'abc' is not a valid floating point value";
+        QTest::newRow("comma factor") << "镗" << 1 << L{"20", "", "100", ""} << "0,9" << "'0,9' is not a valid floating point value";
+        QTest::newRow("missing table") << "钳" << 2 << L{"10", "", "20", ""} << "" << "no such table: 无此表";
+    }
+    void errors()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, factor);
+        QFETCH(QString, message);
+        const TProcess p = *ProcessFromKey(process);
+        TQueryState state;
+        state.itemIndex = item;
+        const QHash<QString, QString> tables{{"钳", "无此表"}, {"刨", "PB"}, {"铣", "MB"}, {"镗", "BD"}, {"车", "LA"}};
+        state.itemText = tables.value(process);
+        ApplyInputLayout(p, item, state);
+        for (int i = 0; i < 4; ++i)
+            state.inputs[i] = inputs[i];
+        QTemporaryDir dir;
+        TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
+        if (!factor.isEmpty())
+            settings.WriteString(QStringLiteral("Config"), process, factor);
+        try {
+            RunQuery(p, state, db->dm, settings);
+            QFAIL("no error");
+        } catch (const TarquillError &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("tie down to even hundredth") << 12.125 << 100 << 12.12;
+        QTest::newRow("tie up to even hundredth") << 12.375 << 100 << 12.38;
+        QTest::newRow("tie to even tenth") << 12.25 << 10 << 12.2;
+        QTest::newRow("whole") << 12.0 << 100 << 12.0;
+        QTest::newRow("sum of tenths") << 10 * (1.0 + 0.1 + 0.1) << 100 << 12.0;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, scale);
+        QTEST(RoundHalfEven(value, scale), "expected");
+    }
+
+    void roundingOutOfRangeFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(TarquillError, RoundHalfEven(1e300, 100));
+    }
+
+    // The layouts the window and the tools share.
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("labels"); // "|"-joined; "=" for no change
+        QTest::addColumn<bool>("thread");
+        QTest::newRow("lathe 13") << "车" << 13 << "M：||长度：|" << true;
+        QTest::newRow("lathe 16") << "车" << 16 << "D：|d：|H：|h：" << false;
+        QTest::newRow("lathe 21") << "车" << 21 << "=" << false;
+        QTest::newRow("lathe 22") << "车" << 22 << "直径：||长度：|" << false;
+        QTest::newRow("fitter 11") << "钳" << 11 << "长度|||" << false;
+        QTest::newRow("fitter 16") << "钳" << 16 << "=" << false;
+        QTest::newRow("milling 11") << "铣" << 11 << "圆弧半径：||厚度：|中心角：" << false;
+        QTest::newRow("milling 20") << "铣" << 20 << "长度：||宽度：|" << false;
+        QTest::newRow("planing 9") << "刨" << 9 << "长度：|宽度：|深度：|" << false;
+        QTest::newRow("grinding 7") << "磨" << 7 << "=" << false;
+        QTest::newRow("boring 40") << "镗" << 40 << "直径：||长度：|" << false;
+    }
+    void layouts()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QString, labels);
+        QFETCH(bool, thread);
+        const TInputLayout *layout = InputLayoutFor(*ProcessFromKey(process), item);
+        if (labels == QLatin1String("=")) {
+            QVERIFY(!layout);
+            return;
+        }
+        QVERIFY(layout);
+        QCOMPARE(QStringList(layout->labels.begin(), layout->labels.end()).join(QLatin1Char('|')), labels);
+        QCOMPARE(layout->enablesThread, thread);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComputations)
+#include "tst_computations.moc"
