@@ -176,6 +176,24 @@ private slots:
         QVERIFY(!QFile::exists(db->dir.filePath(QStringLiteral("none.mdb"))));
         QVERIFY_THROWS_EXCEPTION(TarquillError, dm.OpenQuery(QStringLiteral("*"), QStringLiteral("车")));
     }
+
+    void damagedDatabaseIsReported()
+    {
+        const QString path = db->dir.filePath(QStringLiteral("junk.mdb"));
+        QFile junk(path);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        TdmData dm;
+        QVERIFY(!dm.DataModuleCreate(path));
+        QVERIFY(dm.ConnectionError().contains(QStringLiteral("已损坏")));
+        try {
+            dm.OpenQuery(QStringLiteral("*"), QStringLiteral("车"));
+            QFAIL("no error");
+        } catch (const TarquillError &e) {
+            QCOMPARE(e.message(), dm.ConnectionError());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataset)

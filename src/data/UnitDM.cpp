@@ -307,7 +307,17 @@ bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
     if (readOnly)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
-        m_connectionError = db.lastError().text();
+        m_connectionError = QStringLiteral("无法打开数据库“%1”：%2").arg(databasePath, db.lastError().text());
+        return false;
+    }
+    // SQLite opens any file lazily; a damaged one must be told apart from a
+    // database that merely lacks a table.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        m_connectionError = QStringLiteral("数据库“%1”已损坏或不是数据库文件：%2")
+                                .arg(databasePath, probe.lastError().databaseText());
+        probe = QSqlQuery();
+        db.close();
         return false;
     }
     return true;
@@ -332,6 +342,8 @@ void TdmData::checkNames(const QString &table, std::initializer_list<QString> co
             throw TarquillError(QStringLiteral("no such column: %1").arg(column));
     }
 }
+
+QSqlDatabase TdmData::adonData() const { return QSqlDatabase::database(m_connectionName, false); }
 
 bool TdmData::Connected() const
 {

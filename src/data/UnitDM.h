@@ -91,6 +91,8 @@ public:
     // database error. readOnly never writes to the file.
     bool DataModuleCreate(const QString &databasePath, bool readOnly = false);
     bool Connected() const;
+    // The connection to the standards database.
+    QSqlDatabase adonData() const;
     QString ConnectionError() const { return m_connectionError; }
 
     // Rebuilds and opens the shared query:
