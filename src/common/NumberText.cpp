@@ -15,7 +15,10 @@ QString notValidFloat(const QString &text)
     return QStringLiteral("'%1' is not a valid floating point value").arg(text);
 }
 
-bool parseFloat(const QString &text, double &out)
+// Parses the whole of text (blanks around allowed, one leading "+" allowed)
+// with std::from_chars, which never looks at the locale.
+template <typename T, typename... Format>
+bool parseWhole(const QString &text, T &out, Format... format)
 {
     const std::string s = text.trimmed().toStdString();
     const char *first = s.data();
@@ -24,36 +27,29 @@ bool parseFloat(const QString &text, double &out)
         ++first;
     if (first == last || *first == '+')
         return false;
-    // Only plain decimal notation: no "nan", "inf" or hex forms.
-    for (const char *p = first; p != last; ++p) {
-        const char c = *p;
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return false;
-    }
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
-}
-
-bool parseInt(const QString &text, int &out)
-{
-    const std::string s = text.trimmed().toStdString();
-    const char *first = s.data();
-    const char *last = s.data() + s.size();
-    if (first != last && *first == '+')
-        ++first;
-    if (first == last || *first == '+')
-        return false;
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, value, 10);
+    T value{};
+    const auto [ptr, ec] = std::from_chars(first, last, value, format...);
     if (ec != std::errc() || ptr != last)
         return false;
     out = value;
     return true;
 }
+
+bool parseFloat(const QString &text, double &out)
+{
+    // Only plain decimal notation: no "nan", "inf" or hex forms.
+    for (const QChar c : text.trimmed()) {
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return false;
+    }
+    double value = 0;
+    if (!parseWhole(text, value, std::chars_format::general) || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseInt(const QString &text, int &out) { return parseWhole(text, out, 10); }
 
 } // namespace
 
