@@ -1,0 +1,340 @@
+#include "Models.h"
+
+#include "common/Errors.h"
+#include "common/NumberText.h"
+
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using std::numbers::pi;
+
+double SpindleSpeed(double v, double diameter, double nmax)
+{
+    return std::min(nmax, 1000.0 * v / (pi * diameter));
+}
+
+int Passes(double allowance, double depthOfCut)
+{
+    // A hair below a whole number of cuts is that number, not one more.
+    return std::max(1, int(std::ceil(allowance / depthOfCut - 1e-9)));
+}
+
+double CoarsePitch(double size)
+{
+    static const QMap<double, double> pitch = {
+        {3, 0.5},  {4, 0.7},  {5, 0.8},  {6, 1},    {8, 1.25}, {10, 1.5}, {12, 1.75}, {14, 2},   {16, 2},
+        {18, 2.5}, {20, 2.5}, {22, 2.5}, {24, 3},   {27, 3},   {30, 3.5}, {33, 3.5},  {36, 4},   {39, 4},
+        {42, 4.5}, {45, 4.5}, {48, 5},   {52, 5},   {56, 5.5}, {60, 5.5}, {64, 6},    {72, 6},   {80, 6}};
+    if (!pitch.contains(size))
+        throw TarquillError(QStringLiteral("M%1 is not a coarse thread size").arg(FloatToStr(size)));
+    return pitch.value(size);
+}
+
+namespace {
+
+constexpr double kSteelKgPerMm3 = 7.85e-6;
+
+double barMass(double d, double length) { return kSteelKgPerMm3 * pi / 4 * d * d * length; }
+
+// Passes from "allow" and "ap" when the table has an allowance, else one.
+int layerPasses(const TableParams &p)
+{
+    return p.Has("allow") ? Passes(p["allow"], p["ap"]) : 1;
+}
+
+// Turning, boring, drilling, reaming on a rotating tool or work:
+// T = i·(L + l1 + l2 + point·D)/(n·f), n = 1000·v/(π·D), f = f + fd·D.
+Basic rev(const TableParams &p, double d, double length)
+{
+    const double f = p["f"] + p.Or("fd", 0) * d;
+    const double n = SpindleSpeed(p["v"], d, p["nmax"]);
+    Basic b;
+    b.passes = layerPasses(p);
+    b.minutes = b.passes * (length + p["l12"] + p.Or("point", 0) * d) / (n * f);
+    b.massKg = barMass(d, length);
+    return b;
+}
+
+Basic revModel(const TableParams &p, const CellInput &c) { return rev(p, c.row, c.col); }
+
+// A sleeve bored at its bore diameter over a length in proportion to its
+// outer diameter; a bore that leaves too thin a wall has no value.
+Basic sleeve(const TableParams &p, const CellInput &c)
+{
+    const double length = p["len_ratio"] * c.row;
+    Basic b = rev(p, c.col, length);
+    b.massKg = barMass(c.row, length) - barMass(c.col, length);
+    b.valid = c.col <= c.row - 2 * p["wall"];
+    return b;
+}
+
+// Chamfers and corner arcs: a short path (k_path·size) cut in layers across
+// a depth in proportion to the size, at the speed of the diameter.
+Basic profile(const TableParams &p, const CellInput &c)
+{
+    const double n = SpindleSpeed(p["v"], c.col, p["nmax"]);
+    Basic b;
+    b.passes = Passes(p["depth_ratio"] * c.row, p["ap"]);
+    b.minutes = b.passes * (p["k_path"] * c.row + p["l12"]) / (n * p["f"]);
+    b.valid = c.row <= p.Or("max_ratio", 1e9) * c.col;
+    return b;
+}
+
+// Grooves: plunges of the tool width side by side, each to the depth.
+Basic groove(const TableParams &p, const CellInput &c)
+{
+    const double n = SpindleSpeed(p["v"], p["d_ref"], p["nmax"]);
+    Basic b;
+    b.passes = Passes(c.col, p["tool_w"]);
+    b.minutes = b.passes * (c.row + p["l12"]) / (n * p["f"]);
+    return b;
+}
+
+// Single-point threading: feed = pitch, passes from the thread depth, each
+// pass followed by a return.
+Basic thread(const TableParams &p, const CellInput &c)
+{
+    const double pitch = CoarsePitch(c.row);
+    const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
+    Basic b;
+    b.passes = Passes(p["depth_k"] * pitch, p["ap"]) + int(p["spring"]);
+    b.minutes = b.passes * ((c.col + p["l12"]) / (n * pitch) + p["t_return"]);
+    return b;
+}
+
+// Taps and dies: in at the pitch, out again "back" times as long.
+Basic tap(const TableParams &p, const CellInput &c)
+{
+    const double pitch = CoarsePitch(c.row);
+    const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
+    Basic b;
+    b.minutes = (c.col + p["l12"]) / (n * pitch) * (1 + p["back"]);
+    return b;
+}
+
+// The small step of a stepped shaft: from D1 (beside) down to D2 (row) over h.
+Basic stepShort(const TableParams &p, const CellInput &c)
+{
+    const double n = SpindleSpeed(p["v"], (c.row + c.beside) / 2, p["nmax"]);
+    Basic b;
+    b.passes = Passes((c.beside - c.row) / 2, p["ap"]);
+    b.minutes = b.passes * (c.col + p["l12"]) / (n * p["f"]);
+    return b;
+}
+
+// A stepped bore: the small bore D2 through the total depth H, then the
+// large bore D1 (beside) opened up over its depth h (beside2).
+Basic stepBore(const TableParams &p, const CellInput &c)
+{
+    const double f = p["f"];
+    const int through = Passes(p["allow"], p["ap"]);
+    const int open = Passes((c.beside - c.row) / 2, p["ap"]);
+    Basic b;
+    b.passes = through + open;
+    b.minutes = through * (c.col + p["l12"]) / (SpindleSpeed(p["v"], c.row, p["nmax"]) * f)
+        + open * (c.beside2 + p["l12"]) / (SpindleSpeed(p["v"], c.beside, p["nmax"]) * f);
+    b.valid = c.col > c.beside2;
+    return b;
+}
+
+// Facing and parting: the radial feed crosses the face while the spindle
+// speed follows the cutting speed up to the machine's top speed, so
+// T = ∫ dr / (n(r)·f) from the inner to the outer radius.
+Basic face(const TableParams &p, const CellInput &c)
+{
+    const double v = p["v"], f = p["f"], nmax = p["nmax"];
+    const double outer = c.row / 2, inner = p.Or("inner_ratio", 0) * outer;
+    const double rc = 1000 * v / (2 * pi * nmax); // below this radius the speed is nmax
+    const auto traverse = [&](double a, double b) {
+        const double slowA = std::max(a, rc), slowB = std::max(b, rc);
+        const double fast = std::max(0.0, std::min(b, rc) - a);
+        return fast / (nmax * f) + pi * (slowB * slowB - slowA * slowA) / (1000 * v * f);
+    };
+    Basic b;
+    b.passes = layerPasses(p);
+    b.minutes = b.passes * (traverse(inner, outer) + p["l12"] / (SpindleSpeed(v, c.row, nmax) * f));
+    return b;
+}
+
+// Centre holes: the centre drill grows with the work diameter (tool_ratio,
+// between tool_min and tool_max), drilled to depth_k times its size.
+Basic centre(const TableParams &p, const CellInput &c)
+{
+    const double dc = std::clamp(p["tool_ratio"] * c.row, p["tool_min"], p["tool_max"]);
+    Basic b = rev(p, dc, p["depth_k"] * dc);
+    b.massKg = 0;
+    return b;
+}
+
+// A straight path at a steady speed (mm/min), e.g. pressing a pin home.
+Basic linear(const TableParams &p, const CellInput &c)
+{
+    Basic b;
+    b.passes = layerPasses(p);
+    b.minutes = b.passes * (c.col + p["l12"]) / p["speed"];
+    return b;
+}
+
+// Hand work over an area (filing, scraping, lapping, sawing): layers of the
+// area at q mm² per minute.
+Basic area(const TableParams &p, const CellInput &c)
+{
+    Basic b;
+    b.passes = layerPasses(p);
+    b.minutes = b.passes * c.row * c.col / p["q"];
+    return b;
+}
+
+// Marking out: "lines" times round the outline at a steady speed.
+Basic perimeter(const TableParams &p, const CellInput &c)
+{
+    Basic b;
+    b.minutes = p["lines"] * 2 * (c.row + c.col) / p["speed"];
+    return b;
+}
+
+// Milling: T = i·(L + l1 + l2)/v_f, v_f = f_z·z·n, n = 1000·v/(π·Dc), held
+// below the machine's power (q_max cm³/min); passes across the width (ae)
+// and through the depth (ap).
+Basic mill(const TableParams &p, double length, double ae, double ap)
+{
+    const double dc = p.Or("dc_is_width", 0) != 0 ? ae : p["dc"];
+    const double aeMax = p.Or("dc_is_width", 0) != 0 ? ae : p["ae_max"];
+    const double apMax = p["ap_max"];
+    double vf = p["fz"] * p["z"] * SpindleSpeed(p["v"], dc, p["nmax"]);
+    if (p.Has("q_max"))
+        vf = std::min(vf, 1000 * p["q_max"] / (std::min(ae, aeMax) * std::min(ap, apMax)));
+    Basic b;
+    b.passes = Passes(ae, aeMax) * Passes(ap, apMax);
+    b.minutes = b.passes * (length + p["l12"]) / vf;
+    return b;
+}
+
+Basic millFace(const TableParams &p, const CellInput &c) { return mill(p, c.row, c.col, p["allow"]); }
+Basic millSlot(const TableParams &p, const CellInput &c) { return mill(p, c.col, c.row, c.key2); }
+Basic millSaw(const TableParams &p, const CellInput &c) { return mill(p, c.row, c.key2, c.col / 10); }
+Basic millSide(const TableParams &p, const CellInput &c) { return mill(p, c.row, p["allow"], c.col); }
+Basic millArc(const TableParams &p, const CellInput &c)
+{
+    return mill(p, pi * c.row * c.col / 180, p["allow"], c.key2);
+}
+
+// Shaping: double strokes per minute from the stroke (length + overrun)
+// at cutting speed vc and return speed vr, at most nmax.
+double strokes(const TableParams &p, double length)
+{
+    const double stroke = length + p["l12"];
+    return std::min(p["nmax"], 1000 / (stroke * (1 / p["vc"] + 1 / p["vr"])));
+}
+
+// T = i·k·(B + 4)/(N·f): the cross feed walks over the width plus 4 mm.
+Basic plane(const TableParams &p, double width, double length, double depth)
+{
+    Basic b;
+    b.passes = Passes(depth, p["ap"]);
+    b.minutes = b.passes * p.Or("k_path", 1) * (width + p["b_over"]) / (strokes(p, length) * p["f"]);
+    return b;
+}
+
+Basic planeFlat(const TableParams &p, const CellInput &c) { return plane(p, c.row, c.col, p["allow"]); }
+Basic planeStep(const TableParams &p, const CellInput &c) { return plane(p, c.col, c.key2, c.row); }
+
+// Slots: the tool (tool_w wide) is fed down the depth, once per tool width.
+Basic slot(const TableParams &p, double depth, double width, double length)
+{
+    Basic b;
+    b.passes = Passes(width, p["tool_w"]);
+    b.minutes = b.passes * p.Or("k_path", 1) * (depth + p["b_over"]) / (strokes(p, length) * p["f"]);
+    return b;
+}
+
+Basic planeSlot(const TableParams &p, const CellInput &c) { return slot(p, c.row, c.col, c.key2); }
+// Keyways: as deep as depth_ratio times their width.
+Basic planeKeyway(const TableParams &p, const CellInput &c) { return slot(p, p["depth_ratio"] * c.row, c.row, c.col); }
+
+// Surface grinding: strokes of the table (length + overrun at vt m/min),
+// a cross feed fc per stroke over width + b_over, layers of ap plus
+// spark-out passes.
+Basic grindFlat(const TableParams &p, double length, double width)
+{
+    Basic b;
+    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
+    const int steps = Passes(width + p["b_over"], p["fc"]);
+    b.minutes = b.passes * steps * (length + p["l12"]) / (1000 * p["vt"]);
+    return b;
+}
+
+Basic grindFlatByLength(const TableParams &p, const CellInput &c) { return grindFlat(p, c.row, c.col); }
+Basic grindFlatByWidth(const TableParams &p, const CellInput &c) { return grindFlat(p, c.col, c.row); }
+
+// Traverse grinding of a diameter: work at vw m/min, the wheel traverses
+// fa mm per work revolution, one infeed ap per stroke plus spark-out.
+Basic grindRound(const TableParams &p, const CellInput &c)
+{
+    const double nw = SpindleSpeed(p["vw"], c.row, p["nmax"]);
+    Basic b;
+    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
+    b.minutes = b.passes * (c.col + p["l12"]) / (nw * p["fa"]);
+    b.massKg = barMass(c.row, c.col);
+    return b;
+}
+
+// Face grinding of an annulus (hole d = row, outer D = col): the wheel
+// crosses the ring width at fr mm per work revolution.
+Basic grindFace(const TableParams &p, const CellInput &c)
+{
+    const double nw = SpindleSpeed(p["vw"], c.col, p["nmax"]);
+    Basic b;
+    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
+    b.minutes = b.passes * ((c.col - c.row) / 2 + p["l12"]) / (nw * p["fr"]);
+    b.valid = c.col >= c.row + 2 * p["wall"];
+    return b;
+}
+
+} // namespace
+
+Model FindModel(const QString &name)
+{
+    static const QMap<QString, Model> models = {
+        {QStringLiteral("rev"), revModel},
+        {QStringLiteral("sleeve"), sleeve},
+        {QStringLiteral("profile"), profile},
+        {QStringLiteral("groove"), groove},
+        {QStringLiteral("thread"), thread},
+        {QStringLiteral("tap"), tap},
+        {QStringLiteral("step_short"), stepShort},
+        {QStringLiteral("step_bore"), stepBore},
+        {QStringLiteral("face"), face},
+        {QStringLiteral("centre"), centre},
+        {QStringLiteral("linear"), linear},
+        {QStringLiteral("area"), area},
+        {QStringLiteral("perimeter"), perimeter},
+        {QStringLiteral("mill_face"), millFace},
+        {QStringLiteral("mill_slot"), millSlot},
+        {QStringLiteral("mill_saw"), millSaw},
+        {QStringLiteral("mill_side"), millSide},
+        {QStringLiteral("mill_arc"), millArc},
+        {QStringLiteral("plane"), planeFlat},
+        {QStringLiteral("plane_step"), planeStep},
+        {QStringLiteral("plane_slot"), planeSlot},
+        {QStringLiteral("plane_keyway"), planeKeyway},
+        {QStringLiteral("grind_flat"), grindFlatByLength},
+        {QStringLiteral("grind_flat_w"), grindFlatByWidth},
+        {QStringLiteral("grind_round"), grindRound},
+        {QStringLiteral("grind_face"), grindFace},
+    };
+    const auto it = models.find(name);
+    if (it == models.end())
+        throw TarquillError(QStringLiteral("unknown model \"%1\"").arg(name));
+    return it.value();
+}
+
+double StandardMinutes(const TableParams &p, const Basic &b)
+{
+    const double aux = p["aux"] + p.Or("aux_pass", 0) * b.passes;
+    const double load = p["load"] + p.Or("load_kg", 0) * b.massKg;
+    const double total = (b.minutes + aux + load) * (1 + p["rest"] / 100);
+    return std::round(total * 100) / 100;
+}
