@@ -50,13 +50,23 @@ double readRow(TdmData &dm, const QString &table, const QString &keyA, double va
     else
         dm.OpenQuery(QStringLiteral("*"), table, keyA, num(valueA), keyB, num(valueB));
     double ValLow = 0, ValHigh = 0;
+    const double askedLow = ColLow, askedHigh = ColHigh;
     ReadColumnPair(dm, ColLow, ColHigh, ValLow, rowKey, ValHigh, MinIndex);
     QString where = keyA + QLatin1Char('=') + num(valueA);
     if (!keyB.isEmpty())
         where += QStringLiteral("，") + keyB + QLatin1Char('=') + num(valueB);
     if (dm.Tracing()) {
-        dm.TraceLine(QStringLiteral("  行 %1：列 %2 的值 %3，列 %4 的值 %5")
-                         .arg(where, num(ColLow), num(ValLow), num(ColHigh), num(ValHigh)));
+        // Say where an empty cell moved the reading, since the columns used
+        // carry over to the following rows.
+        QString moved;
+        if (askedLow != ColLow)
+            moved += QStringLiteral("；列 %1 为空，改用列 %2").arg(num(askedLow), num(ColLow));
+        if (askedHigh != ColHigh)
+            moved += QStringLiteral("；列 %1 为空，改用列 %2").arg(num(askedHigh), num(ColHigh));
+        if (rowKey == 0)
+            moved += QStringLiteral("；键为 0，两格都计 0");
+        dm.TraceLine(QStringLiteral("  行 %1：列 %2 的值 %3，列 %4 的值 %5%6")
+                         .arg(where, num(ColLow), num(ValLow), num(ColHigh), num(ValHigh), moved));
     }
     return traced(dm, QStringLiteral("沿列（%1）").arg(where), Xc, ColLow, ColHigh, ValLow, ValHigh);
 }

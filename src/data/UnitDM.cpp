@@ -372,13 +372,21 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
     checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyB.isEmpty() || KeyA.isEmpty() ? QString() : KeyB});
-    if (Tracing()) {
-        QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
-        if (params.contains(QStringLiteral("A")))
-            line += QStringLiteral("  [A=%1]").arg(ValueA);
-        if (params.contains(QStringLiteral("B")))
-            line += QStringLiteral(" [B=%1]").arg(ValueB);
-        TraceLine(line);
+    if (!Tracing()) {
+        m_query.open();
+        return;
     }
-    m_query.open();
+    QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
+    if (params.contains(QStringLiteral("A")))
+        line += QStringLiteral("  [A=%1]").arg(ValueA);
+    if (params.contains(QStringLiteral("B")))
+        line += QStringLiteral(" [B=%1]").arg(ValueB);
+    try {
+        m_query.open();
+    } catch (const TarquillError &) {
+        TraceLine(line);
+        throw;
+    }
+    // The count tells a missed key (0 rows) from a duplicated one.
+    TraceLine(line + QStringLiteral(" → %1 行").arg(m_query.RecordCount()));
 }

@@ -39,7 +39,10 @@ double coefficient(TdmData &dm, const QString &table, const QString &key, const 
     if (dm.Tracing()) {
         dm.TraceLine(dm.adoqData.IsEmpty()
                          ? QStringLiteral("系数 %1：“%2”无此行，计 0").arg(table, value)
-                         : QStringLiteral("系数 %1：%2=“%3”的首行 → %4").arg(table, key, value, FloatToStr(c)));
+                         : QStringLiteral("系数 %1：%2=“%3”的首行（共 %4 行）→ %5")
+                               .arg(table, key, value)
+                               .arg(dm.adoqData.RecordCount())
+                               .arg(FloatToStr(c)));
     }
     return c;
 }
