@@ -1,0 +1,194 @@
+#include "common/UnitUtils.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The built tarquill-query, run as a user runs it, on a small lathe
+// database: items 1 "车外圆" (a grid with one empty cell) and 13 "车螺纹"
+// (a thread item, so the thread coefficient counts), the three coefficient
+// tables and a factor of 1.2 for 车.
+class TestQueryTool : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString db, config;
+
+    struct Ran
+    {
+        int code = -1;
+        QString out, err;
+    };
+
+    static Ran run(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess p;
+        p.start(QStringLiteral(TARQUILL_QUERY_EXE), args);
+        if (!p.waitForStarted(-1))
+            qFatal("cannot start %s", TARQUILL_QUERY_EXE);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void writeText(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        db = dir.filePath(QStringLiteral("data.mdb"));
+        config = dir.filePath(QStringLiteral("config.ini"));
+        QStringList items;
+        for (int i = 1; i <= 13; ++i)
+            items << QStringLiteral("(%1, '%2')").arg(i).arg(i == 1 ? QStringLiteral("车外圆")
+                                                            : i == 13 ? QStringLiteral("车螺纹")
+                                                                      : QStringLiteral("工步%1").arg(i));
+        const QStringList statements{
+            // Nonzero header bytes under the seal, so sealing changes the file.
+            "PRAGMA application_id = 16909060",
+            "CREATE TABLE \"车\" (\"序号\" INTEGER, \"工步\" TEXT)",
+            "INSERT INTO \"车\" VALUES " + items.join(','),
+            "CREATE TABLE \"车外圆\" (D REAL, \"10\" REAL, \"20\" REAL, \"30\" REAL)",
+            "INSERT INTO \"车外圆\" VALUES (10, 1, 2, 3), (20, 2, NULL, 6), (40, 4, 8, 12)",
+            "CREATE TABLE \"车螺纹\" (D REAL, \"10\" REAL, \"20\" REAL)",
+            "INSERT INTO \"车螺纹\" VALUES (10, 2, 4), (20, 4, 8)",
+            "CREATE TABLE \"材料系数\" (\"工艺\" TEXT, \"材料\" TEXT, \"系数\" REAL)",
+            "INSERT INTO \"材料系数\" VALUES ('车', '45钢', 0.1)",
+            "CREATE TABLE \"粗糙度系数\" (\"粗糙度\" TEXT, \"系数\" REAL)",
+            "INSERT INTO \"粗糙度系数\" VALUES ('3.2', 0), ('1.6', 0.2)",
+            "CREATE TABLE \"车螺纹系数\" (\"螺纹\" TEXT, \"系数\" REAL)",
+            "INSERT INTO \"车螺纹系数\" VALUES ('普通螺纹', 0), ('梯形螺纹', 0.5)",
+        };
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("build"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery q(sql);
+            for (const QString &s : statements)
+                QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
+            sql.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("build"));
+        writeText(config, "[config]\nDBdata=1\n车=1.2\n");
+    }
+
+    void query_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");        // the whole of stdout, unless outLines is given
+        QTest::addColumn<QStringList>("outLines"); // parts stdout must contain
+        QTest::addColumn<QString>("err");        // part of stderr
+
+        const QStringList item1{"--process", "车", "--item", "1", "--in1", "15", "--in3", "25"};
+        // Base 3.75 (row 20 steps left past its empty cell), × (1 + 0.1 + 0.1) × 1.2.
+        QTest::newRow("single query") << item1 + QStringList{"--material", "45钢", "--size-tolerance"} << QByteArray()
+                                      << 0 << "5.4\n" << QStringList() << "";
+        // Base 4.5 × (1 + 0.5) × 1.2: the thread item enables the thread type.
+        QTest::newRow("thread item by name")
+            << QStringList{"--process", "车", "--item", "车螺纹", "--in1", "15", "--in3", "15", "--thread", "梯形螺纹"}
+            << QByteArray() << 0 << "8.1\n" << QStringList() << "";
+        QTest::newRow("explain") << item1 + QStringList{"--material", "45钢", "--explain"} << QByteArray() << 0 << ""
+                                 << QStringList{"4.95\n",
+                                                "读表 SELECT * FROM \"车外圆\" → 3 行",
+                                                "D 15 的括号：10 … 20",
+                                                "列 20 为空，改用列 10",
+                                                "插值 沿 D：x=15 在 (10, 2.5) 与 (20, 5) 之间 → 3.75",
+                                                "系数 材料系数：材料=“45钢”的首行（共 1 行）→ 0.1",
+                                                "工时系数 [Config] 车=1.2",
+                                                "乘积 3.75 × 1.1 × 1.2 = 4.95"}
+                                 << "";
+        QTest::newRow("batch with a bad row")
+            << QStringList{"--batch", "-"}
+            << QByteArray("process,item,in1,in3,material\n车,1,15,25,45钢\n车,1,abc,25,\n"
+                          "车,车外圆,\"1,5\",25,\n车,1,10,10,\n")
+            << 0
+            << "process,item,in1,in3,material,minutes,error\n车,1,15,25,45钢,4.95,\n"
+               "车,1,abc,25,,,'abc' is not a valid floating point value\n"
+               "车,车外圆,\"1,5\",25,,,\"'1,5' is not a valid floating point value\"\n车,1,10,10,,1.2,\n"
+            << QStringList() << "";
+        QTest::newRow("empty input is the window's notice")
+            << QStringList{"--process", "车", "--item", "1", "--in1", "15"} << QByteArray() << 1 << ""
+            << QStringList() << "请输入加工尺寸！";
+        QTest::newRow("unknown item name") << QStringList{"--process", "车", "--item", "车床", "--in1", "1"}
+                                           << QByteArray() << 1 << "" << QStringList() << "工步“车床”不在“车”表中";
+        QTest::newRow("unknown option") << item1 + QStringList{"--speed", "3"} << QByteArray() << 2 << ""
+                                        << QStringList() << "Usage:";
+        QTest::newRow("missing item") << QStringList{"--process", "车", "--in1", "1"} << QByteArray() << 2 << ""
+                                      << QStringList() << "missing '--item'";
+        QTest::newRow("bad process") << QStringList{"--process", "X", "--item", "1"} << QByteArray() << 2 << ""
+                                     << QStringList() << "Usage:";
+        QTest::newRow("bad angle") << item1 + QStringList{"--angle", "45"} << QByteArray() << 2 << ""
+                                   << QStringList() << "Usage:";
+        QTest::newRow("bad batch header") << QStringList{"--batch", "-"} << QByteArray("process,item,speed\n")
+                                          << 2 << "" << QStringList() << "unknown column 'speed'";
+    }
+    void query()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QStringList, outLines);
+        QFETCH(QString, err);
+        const Ran ran = run(QStringList{"--db", db, "--config", config} + args, input);
+        QVERIFY2(ran.code == code, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(ran.code).arg(ran.err)));
+        if (outLines.isEmpty())
+            QCOMPARE(ran.out, out);
+        for (const QString &line : outLines)
+            QVERIFY2(ran.out.contains(line), qPrintable(line + QStringLiteral(" missing from:\n") + ran.out));
+        QVERIFY2(ran.err.contains(err), qPrintable(ran.err));
+    }
+
+    // The program seals the file while it is not running and records that
+    // in config.ini; the tool reads through the seal and leaves the file as
+    // it was.
+    void sealedDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("configText");
+        QTest::newRow("DBdata=0") << QByteArray("[config]\nDBdata=0\n车=1.2\n");
+        QTest::newRow("DBdata missing") << QByteArray("[Config]\n车=1.2\n");
+    }
+    void sealedDatabase()
+    {
+        QFETCH(QByteArray, configText);
+        const QString sealed = dir.filePath(QStringLiteral("sealed.mdb"));
+        const QString sealedConfig = dir.filePath(QStringLiteral("sealed.ini"));
+        QFile::remove(sealed);
+        QVERIFY(QFile::copy(db, sealed));
+        SealDatabaseFile(sealed);
+        const QByteArray before = bytesOf(sealed);
+        QVERIFY(before != bytesOf(db));
+        writeText(sealedConfig, configText);
+
+        const Ran ran = run({"--db", sealed, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1",
+                             "15", "--in3", "25"});
+        QCOMPARE(ran.err, QString());
+        QCOMPARE(ran.out, QStringLiteral("4.5\n"));
+        QCOMPARE(ran.code, 0);
+        QVERIFY(bytesOf(sealed) == before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQueryTool)
+#include "tst_query_tool.moc"
