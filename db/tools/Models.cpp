@@ -65,7 +65,7 @@ Basic sleeve(const TableParams &p, const CellInput &c)
 {
     const double length = p["len_ratio"] * c.row;
     Basic b = rev(p, c.col, length);
-    b.massKg = barMass(c.row, length) - barMass(c.col, length);
+    b.massKg = barMass(c.row, length); // handled as the blank it came from
     b.valid = c.col <= c.row - 2 * p["wall"];
     return b;
 }

@@ -1,0 +1,26 @@
+// Checks the database sources; a non-zero exit stops the build.
+//   tarquill-dbcheck <db folder>
+#include "Checker.h"
+#include "common/Errors.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (app.arguments().size() != 2) {
+        err << "usage: tarquill-dbcheck <db folder>\n";
+        return 2;
+    }
+    try {
+        const QStringList problems = CheckSources(ReadSources(app.arguments()[1]));
+        for (const QString &p : problems)
+            err << p << "\n";
+        return problems.isEmpty() ? 0 : 1;
+    } catch (const TarquillError &e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+}
