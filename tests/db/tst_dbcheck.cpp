@@ -1,0 +1,103 @@
+#include "Checker.h"
+
+#include <QTest>
+#include <functional>
+
+// Each case spoils the shipped sources in one way and expects the checker
+// to name it; the untouched sources pass.
+using Spoil = std::function<void(Sources &)>;
+Q_DECLARE_METATYPE(Spoil)
+
+namespace {
+
+CsvTable &table(Sources &s, const char *name)
+{
+    const QString n = QString::fromUtf8(name);
+    return s.standards.contains(n) ? s.standards[n] : s.lists[n];
+}
+
+} // namespace
+
+class TestDbCheck : public QObject
+{
+    Q_OBJECT
+
+    Sources shipped;
+
+private slots:
+    void initTestCase() { shipped = ReadSources(QStringLiteral(TARQUILL_DB_DIR)); }
+
+    void shippedSourcesPass() { QCOMPARE(CheckSources(shipped), QStringList()); }
+
+    void rules_data()
+    {
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong key column") << Spoil([](Sources &s) { table(s, "车外圆").header[0] = "L"; })
+                                          << "车外圆: header must start with D";
+        QTest::newRow("missing table") << Spoil([](Sources &s) { s.standards.remove("滚花"); })
+                                       << "滚花: standard-time table missing";
+        QTest::newRow("stray table") << Spoil([](Sources &s) { s.standards.insert("多余", table(s, "滚花")); })
+                                     << "多余: no work item uses this table";
+        QTest::newRow("table for an item without one")
+            << Spoil([](Sources &s) { s.standards.insert("卧铣四方、六方", table(s, "铣平面")); })
+            << "卧铣四方、六方: this work item has no table";
+        QTest::newRow("work item count") << Spoil([](Sources &s) { table(s, "镗").rows.removeLast(); })
+                                         << "镗: 4 work items, the program expects 5";
+        QTest::newRow("ragged row") << Spoil([](Sources &s) { table(s, "钻孔").rows[2].removeLast(); })
+                                    << "钻孔: row 3 has";
+        QTest::newRow("column with leading zero") << Spoil([](Sources &s) { table(s, "车内孔").header[1] = "010"; })
+                                                  << "车内孔: column \"010\" is not a plain whole number";
+        QTest::newRow("column with decimals") << Spoil([](Sources &s) { table(s, "车内孔").header[1] = "10.5"; })
+                                              << "车内孔: column \"10.5\" is not a plain whole number";
+        QTest::newRow("columns not ascending") << Spoil([](Sources &s) { std::swap(table(s, "车槽").header[1], table(s, "车槽").header[2]); })
+                                               << "车槽: column 2 does not ascend after 3";
+        QTest::newRow("keys not ascending") << Spoil([](Sources &s) { std::swap(table(s, "磨内孔").rows[0], table(s, "磨内孔").rows[1]); })
+                                            << "磨内孔: key D does not ascend at 10";
+        QTest::newRow("key not in shortest form") << Spoil([](Sources &s) { table(s, "外圆倒角").rows[0][0] = "0.50"; })
+                                                  << "外圆倒角: key D \"0.50\" is not a plain positive number";
+        QTest::newRow("step bore h not ascending") << Spoil([](Sources &s) { table(s, "车台阶孔").rows[1][2] = "4"; })
+                                                   << "车台阶孔: key h does not ascend at 4";
+        QTest::newRow("short step keyed by D2") << Spoil([](Sources &s) { table(s, "车台阶轴（短）").rows[1][1] = "6"; })
+                                                << "车台阶轴（短）: key D2 does not ascend at 6";
+        QTest::newRow("two-key grid missing a row") << Spoil([](Sources &s) { table(s, "铣台阶").rows.removeAt(3); })
+                                                    << "铣台阶: not a full grid";
+        QTest::newRow("list L differs from D") << Spoil([](Sources &s) { table(s, "压装销钉").rows[2][1] = "7"; })
+                                               << "压装销钉: L 7 differs from D 5";
+        QTest::newRow("cell not a time") << Spoil([](Sources &s) { table(s, "磨平面").rows[0][1] = "-1"; })
+                                         << "磨平面: cell \"-1\" is not a time in minutes";
+        QTest::newRow("time falls along columns") << Spoil([](Sources &s) { table(s, "精镗孔").rows[0][3] = "0.5"; })
+                                                  << "精镗孔: times fall as the column grows in row 1";
+        QTest::newRow("time falls along keys") << Spoil([](Sources &s) { table(s, "精镗孔").rows[1][1] = "0.5"; })
+                                               << "精镗孔: times fall as the key grows";
+        QTest::newRow("deliberate fall needs the allow-list") << Spoil([](Sources &s) { s.allowFalling.clear(); })
+                                                              << "磨端面: times fall as the key grows";
+        QTest::newRow("note for unknown item") << Spoil([](Sources &s) { table(s, "注释").rows[0][0] = "车外园"; })
+                                               << "注释: note for unknown work item \"车外园\"";
+        QTest::newRow("item without note") << Spoil([](Sources &s) { table(s, "注释").rows.removeLast(); })
+                                           << "注释: no note for \"镗同轴孔系\"";
+        QTest::newRow("coefficient for unknown process") << Spoil([](Sources &s) { table(s, "材料系数").rows[0][0] = "焊"; })
+                                                         << "材料系数: unknown process \"焊\"";
+        QTest::newRow("material figure differs") << Spoil([](Sources &s) { table(s, "材料系数").rows[8][2] = "0.3"; })
+                                                 << "材料系数: 合金钢 has 0.3 here but 0.2 in its first row";
+        QTest::newRow("process lacks a material") << Spoil([](Sources &s) { table(s, "材料系数").rows.removeLast(); })
+                                                  << "材料系数: 镗 lacks 铝锌合金";
+        QTest::newRow("unknown roughness") << Spoil([](Sources &s) { table(s, "粗糙度系数").rows[0][0] = "0.1"; })
+                                           << "粗糙度系数: unknown item \"0.1\"";
+        QTest::newRow("thread reference not 0") << Spoil([](Sources &s) { table(s, "车螺纹系数").rows[1][1] = "0.1"; })
+                                                << "车螺纹系数: 普通螺纹 is the reference and must be 0";
+    }
+    void rules()
+    {
+        QFETCH(Spoil, spoil);
+        QFETCH(QString, expected);
+        Sources s = shipped;
+        spoil(s);
+        const QStringList problems = CheckSources(s);
+        // Later lines may follow from the first; the first names the fault.
+        QVERIFY2(!problems.isEmpty() && problems[0].startsWith(expected), qPrintable(problems.join(QLatin1Char(10))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbCheck)
+#include "tst_dbcheck.moc"

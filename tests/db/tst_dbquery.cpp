@@ -1,0 +1,135 @@
+#include "common/UnitUtils.h"
+#include "data/Lookups.h"
+#include "data/UnitDM.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Lookups through the data module on an unsealed copy of the built file.
+class TestDbQuery : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    TdmData dm;
+
+private slots:
+    void initTestCase()
+    {
+        const QString copy = dir.filePath(QStringLiteral("data.mdb"));
+        QVERIFY(QFile::copy(QStringLiteral(TARQUILL_DATA_MDB), copy));
+        UnsealDatabaseFile(copy);
+        QVERIFY2(dm.DataModuleCreate(copy, true), qPrintable(dm.ConnectionError()));
+    }
+
+    void twoWay_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("row");
+        QTest::addColumn<double>("column");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("车外圆 on a cell") << "车外圆" << "D" << 50.0 << 100.0 << 1 << 2.83;
+        // Between D 30 (2.34) and D 50 (2.83).
+        QTest::newRow("车外圆 between keys") << "车外圆" << "D" << 40.0 << 100.0 << 1 << 2.585;
+        QTest::newRow("车台阶轴（长） by D1") << "车台阶轴（长）" << "D1" << 20.0 << 50.0 << 2 << 1.90;
+        QTest::newRow("车台阶孔 by h") << "车台阶孔" << "h" << 8.0 << 30.0 << 3 << 2.54;
+        QTest::newRow("钳 锉平面") << "锉平面" << "D" << 50.0 << 100.0 << 1 << 6.93;
+        QTest::newRow("铣 铣侧面") << "铣侧面" << "L" << 100.0 << 20.0 << 1 << 2.62;
+        QTest::newRow("刨 刨平面") << "刨平面" << "L" << 100.0 << 200.0 << 1 << 16.75;
+        QTest::newRow("磨 磨外圆") << "磨外圆" << "D" << 50.0 << 100.0 << 1 << 3.63;
+        QTest::newRow("镗 粗镗孔") << "粗镗孔" << "D" << 100.0 << 100.0 << 1 << 10.01;
+    }
+    void twoWay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(double, row);
+        QFETCH(double, column);
+        QFETCH(int, start);
+        QFETCH(double, expected);
+        QCOMPARE(TwoWayLookup(dm, table, key, row, column, start, start), expected);
+    }
+
+    void threeWay_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("outer");
+        QTest::addColumn<double>("outerValue");
+        QTest::addColumn<QString>("inner");
+        QTest::addColumn<double>("innerValue");
+        QTest::addColumn<double>("column");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("铣 铣台阶") << "铣台阶" << "宽度" << 5.0 << "深度" << 10.0 << 100.0 << 4.54;
+        QTest::newRow("刨 刨台阶") << "刨台阶" << "L" << 5.0 << "W" << 150.0 << 20.0 << 5.88;
+    }
+    void threeWay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, outer);
+        QFETCH(double, outerValue);
+        QFETCH(QString, inner);
+        QFETCH(double, innerValue);
+        QFETCH(double, column);
+        QFETCH(double, expected);
+        QCOMPARE(ThreeWayLookup(dm, table, outer, outerValue, inner, innerValue, column, 2, 2), expected);
+    }
+
+    void oneWay_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("locate");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("车端面") << "车端面" << "D" << 50.0 << 1.42;
+        QTest::newRow("孔口倒角去毛刺 by L") << "孔口倒角去毛刺" << "L" << 10.0 << 0.45;
+    }
+    void oneWay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, locate);
+        QFETCH(double, diameter);
+        QFETCH(double, expected);
+        QCOMPARE(OneWayLookup(dm, table, QStringLiteral("D"), locate, diameter), expected);
+    }
+
+    void listsAndCoefficients_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("valueColumn");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("第 16 个车工步") << "车" << "" << "16" << "工步" << "车台阶轴";
+        QTest::newRow("note") << "注释" << "工艺" << "车外圆" << "注释" << "";
+        QTest::newRow("material") << "材料系数" << "材料" << "不锈钢" << "系数" << "0.4";
+        QTest::newRow("roughness") << "粗糙度系数" << "粗糙度" << "0.8" << "系数" << "0.25";
+        QTest::newRow("thread") << "车螺纹系数" << "螺纹" << "梯形螺纹" << "系数" << "0.6";
+    }
+    void listsAndCoefficients()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, key);
+        QFETCH(QString, valueColumn);
+        QFETCH(QString, expected);
+        dm.OpenQuery(QStringLiteral("*"), table);
+        TSharedQuery &q = dm.adoqData;
+        if (keyColumn.isEmpty()) {
+            for (int i = 1; i < key.toInt(); ++i)
+                q.Next();
+        } else {
+            QVERIFY(q.Locate(keyColumn, key));
+        }
+        const QString value = q.AsString(valueColumn);
+        if (expected.isEmpty())
+            QVERIFY(value.contains(QStringLiteral("；")));
+        else
+            QCOMPARE(value, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbQuery)
+#include "tst_dbquery.moc"
