@@ -3,6 +3,7 @@
 #include "data/UnitDM.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +129,28 @@ private slots:
             QVERIFY(value.contains(QStringLiteral("；")));
         else
             QCOMPARE(value, expected);
+    }
+    // Every work item of every process table has its 150 × 125 picture.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("process");
+        for (const char *p : {"车", "钳", "铣", "刨", "磨", "镗"})
+            QTest::newRow(p) << QString::fromUtf8(p);
+    }
+    void pictures()
+    {
+        QFETCH(QString, process);
+        dm.OpenQuery(QStringLiteral("*"), process);
+        TSharedQuery &q = dm.adoqData;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QFile bmp(QStringLiteral(TARQUILL_IMG_DIR "/") + q.AsString(QStringLiteral("工步")) + QStringLiteral(".bmp"));
+            QVERIFY2(bmp.open(QIODevice::ReadOnly), qPrintable(bmp.fileName()));
+            const QByteArray head = bmp.read(26);
+            const auto le32 = [&](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
+            QVERIFY(head.startsWith("BM"));
+            QCOMPARE(le32(18), 150);
+            QCOMPARE(std::abs(le32(22)), 125);
+        }
     }
 };
 
