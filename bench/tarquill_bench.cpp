@@ -1,7 +1,11 @@
 // Speed of complete queries (validation, lookups, coefficients, rounding)
 // through one data module, as the window and the query tool run them.
 //
-//   tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S]
+//   tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]
+//
+// The queries run on the query tool's private copy of the database, which
+// keeps its file lock for the whole session; --normal-locking locks and
+// unlocks the file around every statement, as the program does.
 //
 // Without --db it builds a standards database of realistic size in a
 // temporary directory: every process with its lookup kinds (two-way,
@@ -274,6 +278,7 @@ int main(int argc, char *argv[])
     QString database, config;
     int count = 30000;
     unsigned seed = 1;
+    bool normalLocking = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -286,8 +291,10 @@ int main(int argc, char *argv[])
             count = std::max(1, args[++i].toInt());
         else if (a == QLatin1String("--seed") && hasValue)
             seed = args[++i].toUInt();
+        else if (a == QLatin1String("--normal-locking"))
+            normalLocking = true;
         else {
-            std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S]\n");
+            std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]\n");
             return 2;
         }
     }
@@ -309,6 +316,10 @@ int main(int argc, char *argv[])
 
         TQuerySession session(database, config);
         TdmData &dm = session.Data();
+        if (normalLocking) {
+            QSqlQuery pragma(dm.adonData());
+            pragma.exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
+        }
 
         // A mixed list: every process, every work item, random dimensions
         // and options.
@@ -383,17 +394,18 @@ int main(int argc, char *argv[])
                                                          database.startsWith(dir.path())
                                                      ? QStringLiteral("generated (10 keys × 10 columns, 80 × 10 three-way)")
                                                      : database));
+        std::printf("locking: %s\n", normalLocking ? "per statement" : "held for the session");
         std::printf("queries: %d in %.3f s, %.0f queries/s\n", count, seconds, count / seconds);
-        std::printf("%-6s %8s %8s %10s %10s %10s\n", "process", "queries", "failed", "p50 µs", "p99 µs", "max µs");
+        std::printf("%-6s %8s %10s %10s %10s %10s\n", "process", "queries", "no result", "p50 µs", "p99 µs", "max µs");
         std::vector<double> all;
         for (auto &[process, values] : latency) {
             all.insert(all.end(), values.begin(), values.end());
             std::sort(values.begin(), values.end());
-            std::printf("%-6s %8zu %8d %10.1f %10.1f %10.1f\n", qPrintable(ProcessKey(process)), values.size(),
+            std::printf("%-6s %8zu %10d %10.1f %10.1f %10.1f\n", qPrintable(ProcessKey(process)), values.size(),
                         failed[process], percentile(values, 0.5), percentile(values, 0.99), values.back());
         }
         std::sort(all.begin(), all.end());
-        std::printf("%-6s %8zu %8s %10.1f %10.1f %10.1f\n", "all", all.size(), "", percentile(all, 0.5),
+        std::printf("%-6s %8zu %10s %10.1f %10.1f %10.1f\n", "all", all.size(), "", percentile(all, 0.5),
                     percentile(all, 0.99), all.back());
         for (const auto &[process, why] : firstFailure)
             std::printf("first failure %s: %s\n", qPrintable(ProcessKey(process)), qPrintable(why));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlQuery>
 
 namespace {
 
@@ -213,6 +214,10 @@ TQuerySession::TQuerySession(const QString &databasePath, const QString &configP
         UnsealDatabaseFile(copy);
     if (!m_dm.DataModuleCreate(copy, true))
         throw TarquillError(m_dm.ConnectionError());
+    // Nobody else knows the copy, so the session may keep its lock: each
+    // statement then skips locking the file and checking it for changes.
+    QSqlQuery exclusive(m_dm.adonData());
+    exclusive.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
 const QStringList &TQuerySession::itemsOf(TProcess process)
