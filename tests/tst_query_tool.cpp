@@ -97,8 +97,8 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");        // the whole of stdout, unless outLines is given
-        QTest::addColumn<QStringList>("outLines"); // parts stdout must contain
-        QTest::addColumn<QString>("err");        // part of stderr
+        QTest::addColumn<QStringList>("outLines"); // pieces stdout must contain
+        QTest::addColumn<QString>("err");        // a piece of stderr
 
         const QStringList item1{"--process", "车", "--item", "1", "--in1", "15", "--in3", "25"};
         // Base 3.75 (row 20 steps left past its empty cell), × (1 + 0.1 + 0.1) × 1.2.
