@@ -132,6 +132,8 @@ private slots:
             << QStringList() << "请输入加工尺寸！";
         QTest::newRow("unknown item name") << QStringList{"--process", "车", "--item", "车床", "--in1", "1"}
                                            << QByteArray() << 1 << "" << QStringList() << "工步“车床”不在“车”表中";
+        QTest::newRow("position past the list") << QStringList{"--process", "车", "--item", "99", "--in1", "1"}
+                                                << QByteArray() << 1 << "" << QStringList() << "没有第 99 项";
         QTest::newRow("unknown option") << item1 + QStringList{"--speed", "3"} << QByteArray() << 2 << ""
                                         << QStringList() << "Usage:";
         QTest::newRow("missing item") << QStringList{"--process", "车", "--in1", "1"} << QByteArray() << 2 << ""

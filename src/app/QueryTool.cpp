@@ -249,8 +249,14 @@ TQueryState TQuerySession::StateFor(TProcess process, const TQueryRequest &reque
         state.itemIndex = item.toInt(&ok);
         if (!ok)
             throw TarquillError(QStringLiteral("工步位置“%1”太大").arg(item));
-        state.itemText = state.itemIndex >= 1 && state.itemIndex <= items.size() ? items.at(state.itemIndex - 1)
-                                                                                 : QString();
+        // The window offers only the listed items; 0 is its prompt.
+        if (state.itemIndex > items.size())
+            throw TarquillError(QStringLiteral("“%1”表只有 %2 项工步，没有第 %3 项")
+                                    .arg(ProcessKey(process))
+                                    .arg(items.size())
+                                    .arg(state.itemIndex));
+        if (state.itemIndex >= 1)
+            state.itemText = items.at(state.itemIndex - 1);
     } else {
         const qsizetype at = items.indexOf(request.item);
         if (at < 0)
