@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "data/UnitDM.h"
 #include "standards/QueryState.h"
+#include "standards/ResultTail.h"
 
 #include <initializer_list>
 #include <optional>
@@ -37,6 +38,14 @@ inline void TraceBase(TdmData &dm, double base)
 {
     if (dm.Tracing())
         dm.TraceLine(QStringLiteral("基本工时 %1 分钟").arg(FloatToStr(base)));
+}
+
+// The base time is known: the coefficient chain, factor and rounding.
+inline TQueryOutcome Finish(TProcess process, double base, const TQueryState &state, TdmData &dm,
+                            const TIniFile &settings)
+{
+    TraceBase(dm, base);
+    return Result(FinishResult(process, base, state, dm, settings));
 }
 
 inline void TraceItem(TdmData &dm, const TQueryState &state)

@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 #include "standards/ComputeSupport.h"
 #include "standards/Computations.h"
-#include "standards/ResultTail.h"
 
 using namespace compute;
 
@@ -34,6 +33,5 @@ TQueryOutcome ComputeGrindingTime(const TQueryState &state, TdmData &dm, const T
             return *refused;
         base = LookupGrindingTimeByD(dm, state.itemText, X1, X3);
     }
-    TraceBase(dm, base);
-    return Result(FinishResult(TProcess::Grinding, base, state, dm, settings));
+    return Finish(TProcess::Grinding, base, state, dm, settings);
 }

@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 #include "standards/ComputeSupport.h"
 #include "standards/Computations.h"
-#include "standards/ResultTail.h"
 
 using namespace compute;
 
@@ -63,6 +62,5 @@ TQueryOutcome ComputeLatheTime(const TQueryState &state, TdmData &dm, const TIni
     } else {
         return NoStandard();
     }
-    TraceBase(dm, base);
-    return Result(FinishResult(TProcess::Lathe, base, state, dm, settings));
+    return Finish(TProcess::Lathe, base, state, dm, settings);
 }

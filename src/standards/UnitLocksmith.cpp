@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 #include "standards/ComputeSupport.h"
 #include "standards/Computations.h"
-#include "standards/ResultTail.h"
 
 using namespace compute;
 
@@ -32,6 +31,5 @@ TQueryOutcome ComputeFitterTime(const TQueryState &state, TdmData &dm, const TIn
             return *refused;
         base = LookupFitterTimeByD(dm, state.itemText, X1, X3);
     }
-    TraceBase(dm, base);
-    return Result(FinishResult(TProcess::Fitter, base, state, dm, settings));
+    return Finish(TProcess::Fitter, base, state, dm, settings);
 }

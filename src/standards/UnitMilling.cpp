@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 #include "standards/ComputeSupport.h"
 #include "standards/Computations.h"
-#include "standards/ResultTail.h"
 
 using namespace compute;
 
@@ -56,6 +55,5 @@ TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TI
     default:
         return NoStandard();
     }
-    TraceBase(dm, base);
-    return Result(FinishResult(TProcess::Milling, base, state, dm, settings));
+    return Finish(TProcess::Milling, base, state, dm, settings);
 }

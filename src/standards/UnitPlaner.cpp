@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 #include "standards/ComputeSupport.h"
 #include "standards/Computations.h"
-#include "standards/ResultTail.h"
 
 using namespace compute;
 
@@ -40,6 +39,5 @@ TQueryOutcome ComputePlaningTime(const TQueryState &state, TdmData &dm, const TI
     default:
         return NoStandard();
     }
-    TraceBase(dm, base);
-    return Result(FinishResult(TProcess::Planing, base, state, dm, settings));
+    return Finish(TProcess::Planing, base, state, dm, settings);
 }

@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 #include "standards/ComputeSupport.h"
 #include "standards/Computations.h"
-#include "standards/ResultTail.h"
 
 using namespace compute;
 
@@ -19,6 +18,5 @@ TQueryOutcome ComputeBoringTime(const TQueryState &state, TdmData &dm, const TIn
     if (auto refused = RefuseNegative({X1, X3}))
         return *refused;
     const double base = LookupBoringTimeByD(dm, state.itemText, X1, X3);
-    TraceBase(dm, base);
-    return Result(FinishResult(TProcess::Boring, base, state, dm, settings));
+    return Finish(TProcess::Boring, base, state, dm, settings);
 }
