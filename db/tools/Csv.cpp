@@ -1,5 +1,6 @@
 #include "Csv.h"
 
+#include "common/Csv.h"
 #include "common/Errors.h"
 
 #include <QDir>
@@ -12,17 +13,14 @@ CsvTable ReadCsv(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TarquillError(QStringLiteral("%1: cannot read").arg(path));
-    const QString text = QString::fromUtf8(file.readAll());
+    QString error;
+    const auto records = ParseCsv(QString::fromUtf8(file.readAll()), error);
+    if (!records)
+        throw TarquillError(QStringLiteral("%1: %2").arg(path, error));
     CsvTable table;
     table.name = QFileInfo(path).completeBaseName();
     table.file = path;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char(','));
+    for (const QStringList &fields : *records) {
         if (table.header.isEmpty())
             table.header = fields;
         else
@@ -48,9 +46,10 @@ QMap<QString, CsvTable> ReadCsvFolder(const QString &folder)
 
 void WriteCsv(const QString &path, const QStringList &header, const QVector<QStringList> &rows)
 {
-    QByteArray out = header.join(QLatin1Char(',')).toUtf8() + '\n';
+    QString text = CsvRecord(header);
     for (const QStringList &row : rows)
-        out += row.join(QLatin1Char(',')).toUtf8() + '\n';
+        text += CsvRecord(row);
+    const QByteArray out = text.toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         throw TarquillError(QStringLiteral("%1: cannot write").arg(path));

@@ -5,9 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
-// One source table: a header line and rows of plain comma-separated text.
-// The sources never need quoting (Chinese text uses the full-width comma),
-// so a field is whatever lies between two commas.
+// One source table: a header line and rows of comma-separated text (the
+// sources rarely need quoting: Chinese text uses the full-width comma).
 struct CsvTable
 {
     QString name; // file base name = table name

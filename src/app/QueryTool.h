@@ -88,12 +88,6 @@ private:
     QHash<int, QStringList> m_items;
 };
 
-// CSV as RFC 4180 writes it: comma separated, fields quoted with "" when
-// they hold a comma, quote or line break; LF or CRLF between records.
-// Gives nothing (and the reason in error) for an unterminated quote.
-std::optional<QList<QStringList>> ParseCsv(const QString &text, QString &error);
-QString CsvRecord(const QStringList &fields);
-
 // The whole tool: parses the arguments, runs one query or a batch, writes
 // the result to out and messages to err. Returns the exit code: 0 done,
 // 1 the query failed or a file could not be read, 2 a bad command line.

@@ -371,22 +371,23 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
     m_query.close(Table, sql, params);
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
-    checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyB.isEmpty() || KeyA.isEmpty() ? QString() : KeyB});
-    if (!Tracing()) {
-        m_query.open();
-        return;
-    }
-    QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
-    if (params.contains(QStringLiteral("A")))
-        line += QStringLiteral("  [A=%1]").arg(ValueA);
-    if (params.contains(QStringLiteral("B")))
-        line += QStringLiteral(" [B=%1]").arg(ValueB);
+    checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyA.isEmpty() ? QString() : KeyB});
+    // The row count tells a missed key (0 rows) from a duplicated one.
+    const auto trace = [&](const QString &outcome) {
+        QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
+        if (params.contains(QStringLiteral("A")))
+            line += QStringLiteral("  [A=%1]").arg(ValueA);
+        if (params.contains(QStringLiteral("B")))
+            line += QStringLiteral(" [B=%1]").arg(ValueB);
+        TraceLine(line + outcome);
+    };
     try {
         m_query.open();
     } catch (const TarquillError &) {
-        TraceLine(line);
+        if (Tracing())
+            trace(QString());
         throw;
     }
-    // The count tells a missed key (0 rows) from a duplicated one.
-    TraceLine(line + QStringLiteral(" → %1 行").arg(m_query.RecordCount()));
+    if (Tracing())
+        trace(QStringLiteral(" → %1 行").arg(m_query.RecordCount()));
 }

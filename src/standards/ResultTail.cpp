@@ -50,7 +50,8 @@ double coefficient(TdmData &dm, const QString &table, const QString &key, const 
 void add(TdmData &dm, double &sum, double increment, const QString &why)
 {
     sum += increment;
-    dm.TraceLine(QStringLiteral("系数 %1 → %2").arg(why, FloatToStr(increment)));
+    if (dm.Tracing())
+        dm.TraceLine(QStringLiteral("系数 %1 → %2").arg(why, FloatToStr(increment)));
 }
 
 } // namespace
