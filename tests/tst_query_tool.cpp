@@ -142,8 +142,20 @@ private slots:
                                      << QStringList() << "Usage:";
         QTest::newRow("bad angle") << item1 + QStringList{"--angle", "45"} << QByteArray() << 2 << ""
                                    << QStringList() << "Usage:";
-        QTest::newRow("bad batch header") << QStringList{"--batch", "-"} << QByteArray("process,item,speed\n")
-                                          << 2 << "" << QStringList() << "unknown column 'speed'";
+        QTest::newRow("bad batch header") << QStringList{"--batch", "-"} << QByteArray("process,item,in1,item\n")
+                                          << 2 << "" << QStringList() << "column 'item' given twice";
+        QTest::newRow("batch without item") << QStringList{"--batch", "-"} << QByteArray("process,in1\n车,1\n")
+                                            << 2 << "" << QStringList() << "missing column 'item'";
+        // A time sheet: its own columns pass through, the answer is
+        // rewritten where it stands.
+        QTest::newRow("sheet columns pass through")
+            << QStringList{"--batch", "-"}
+            << QByteArray("process,item,in1,in3,quantity,note,minutes,error,speed\n"
+                          "车,1,15,25,3,\"=粗车,留量\",9.99,old,7\n车,1,,25,1,,4.5,,\n")
+            << 0
+            << "process,item,in1,in3,quantity,note,minutes,error,speed\n"
+               "车,1,15,25,3,\"=粗车,留量\",4.5,,7\n车,1,,25,1,,,请输入加工尺寸！,\n"
+            << QStringList() << "";
     }
     void query()
     {

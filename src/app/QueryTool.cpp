@@ -4,7 +4,6 @@
 #include "common/Errors.h"
 #include "common/UnitUtils.h"
 #include "standards/Computations.h"
-#include "standards/InputLayouts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,68 +12,9 @@
 
 namespace {
 
-const QString kPrompt = QStringLiteral("选择加工材料");
-
-// Options that take a value, and the ones that stand alone. The names of
-// the query's own options are also the column names of a batch.
-const QStringList kQueryValueOptions{"process", "item", "in1", "in2", "in3", "in4",
-                                     "material", "roughness", "thread", "angle"};
-const QStringList kQueryFlagOptions{"size-tolerance", "form-tolerance", "through-hole", "tapered-hole"};
+// The query's own options are also the column names of a batch.
 const QStringList kToolValueOptions{"db", "config", "batch"};
 const QStringList kToolFlagOptions{"explain", "help"};
-
-// Sets one named field of a request from its text; false and the reason in
-// error when the text does not fit the field.
-bool assign(TQueryRequest &request, const QString &name, const QString &value, QString &error)
-{
-    if (name == QLatin1String("process")) {
-        if (!ProcessFromKey(value)) {
-            error = QStringLiteral("未知的工艺“%1”（应为 车、钳、铣、刨、磨、镗 之一）").arg(value);
-            return false;
-        }
-        request.process = value;
-    } else if (name == QLatin1String("item")) {
-        request.item = value;
-    } else if (name.size() == 3 && name.startsWith(QLatin1String("in")) && name[2] >= QLatin1Char('1')
-               && name[2] <= QLatin1Char('4')) {
-        request.inputs[name[2].unicode() - '1'] = value;
-    } else if (name == QLatin1String("material")) {
-        request.material = value;
-    } else if (name == QLatin1String("roughness")) {
-        request.roughness = value;
-    } else if (name == QLatin1String("thread")) {
-        request.thread = value;
-    } else if (name == QLatin1String("angle")) {
-        const QString a = value.trimmed();
-        if (a == QLatin1String("19") || a.isEmpty()) {
-            request.angle = 19;
-        } else if (a == QLatin1String("30")) {
-            request.angle = 30;
-        } else {
-            error = QStringLiteral("刀具角度只能是 19 或 30，不是“%1”").arg(value);
-            return false;
-        }
-    } else {
-        const std::optional<bool> flag = ParseFlag(value);
-        if (!flag) {
-            error = QStringLiteral("“%1”不是有效的是否值（%2）").arg(value, name);
-            return false;
-        }
-        if (name == QLatin1String("size-tolerance"))
-            request.sizeTolerance = *flag;
-        else if (name == QLatin1String("form-tolerance"))
-            request.formTolerance = *flag;
-        else if (name == QLatin1String("through-hole"))
-            request.throughHole = *flag;
-        else if (name == QLatin1String("tapered-hole"))
-            request.taperedHole = *flag;
-        else {
-            error = QStringLiteral("unknown field %1").arg(name);
-            return false;
-        }
-    }
-    return true;
-}
 
 QString readAllText(QIODevice &device) { return QString::fromUtf8(device.readAll()); }
 
@@ -97,16 +37,6 @@ QString QueryToolUsage()
         "Exit status: 0 done, 1 the query failed or a file could not be read, 2 bad command line.\n");
 }
 
-std::optional<bool> ParseFlag(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("no"))
-        return false;
-    if (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes"))
-        return true;
-    return std::nullopt;
-}
-
 std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QString &error)
 {
     TCommandLine line;
@@ -127,8 +57,8 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
             inlineValue = name.mid(eq + 1);
             name.truncate(eq);
         }
-        const bool takesValue = kQueryValueOptions.contains(name) || kToolValueOptions.contains(name);
-        const bool isFlag = kQueryFlagOptions.contains(name) || kToolFlagOptions.contains(name);
+        const bool takesValue = RequestValueFields().contains(name) || kToolValueOptions.contains(name);
+        const bool isFlag = RequestFlagFields().contains(name) || kToolFlagOptions.contains(name);
         if (!takesValue && !isFlag) {
             error = QStringLiteral("unknown option '--%1'").arg(name);
             return std::nullopt;
@@ -164,7 +94,7 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
             line.explain = true;
         else if (name == QLatin1String("help"))
             line.help = true;
-        else if (!assign(line.request, name, value, error))
+        else if (!SetRequestField(line.request, name, value, error))
             return std::nullopt;
     }
     if (line.help)
@@ -176,7 +106,7 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
         }
         // A batch takes every query from its rows.
         for (const QString &name : seen) {
-            if (kQueryValueOptions.contains(name) || kQueryFlagOptions.contains(name)
+            if (RequestValueFields().contains(name) || RequestFlagFields().contains(name)
                 || name == QLatin1String("explain")) {
                 error = QStringLiteral("option '--%1' cannot be combined with '--batch'").arg(name);
                 return std::nullopt;
@@ -221,99 +151,6 @@ TQuerySession::TQuerySession(const QString &databasePath, const QString &configP
     exclusive.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
-const QStringList &TQuerySession::itemsOf(TProcess process)
-{
-    const int key = static_cast<int>(process);
-    auto it = m_items.find(key);
-    if (it != m_items.end())
-        return it.value();
-    QStringList items;
-    m_dm.OpenQuery(QStringLiteral("*"), ProcessKey(process));
-    TSharedQuery &q = m_dm.adoqData;
-    for (q.First(); !q.Eof(); q.Next())
-        items << q.AsString(QStringLiteral("工步"));
-    return m_items.insert(key, items).value();
-}
-
-TQueryState TQuerySession::StateFor(TProcess process, const TQueryRequest &request)
-{
-    TQueryState state;
-    const QString item = request.item.trimmed();
-    bool digits = !item.isEmpty();
-    for (QChar c : item)
-        digits = digits && c.isDigit() && c.unicode() < 128;
-    const QStringList &items = itemsOf(process);
-    if (request.item.isEmpty()) {
-        state.itemIndex = 0; // nothing chosen: the prompt
-    } else if (digits) {
-        bool ok = false;
-        state.itemIndex = item.toInt(&ok);
-        if (!ok)
-            throw TarquillError(QStringLiteral("工步位置“%1”太大").arg(item));
-        // The window offers only the listed items; 0 is its prompt.
-        if (state.itemIndex > items.size())
-            throw TarquillError(QStringLiteral("“%1”表只有 %2 项工步，没有第 %3 项")
-                                    .arg(ProcessKey(process))
-                                    .arg(items.size())
-                                    .arg(state.itemIndex));
-        if (state.itemIndex >= 1)
-            state.itemText = items.at(state.itemIndex - 1);
-    } else {
-        const qsizetype at = items.indexOf(request.item);
-        if (at < 0)
-            throw TarquillError(
-                QStringLiteral("工步“%1”不在“%2”表中").arg(request.item, ProcessKey(process)));
-        state.itemIndex = static_cast<int>(at) + 1;
-        state.itemText = items.at(at);
-    }
-    ApplyInputLayout(process, state.itemIndex, state);
-    state.inputs = request.inputs;
-    state.material = request.material;
-    state.roughness = request.roughness;
-    state.thread = request.thread;
-    state.sizeTolerance = request.sizeTolerance;
-    state.formTolerance = request.formTolerance;
-    state.throughHole = request.throughHole;
-    state.taperedHole = request.taperedHole;
-    state.angle19Visible = true;
-    state.angle19Checked = request.angle == 19;
-    return state;
-}
-
-TQueryAnswer TQuerySession::Run(const TQueryRequest &request, bool explain)
-{
-    TQueryAnswer answer;
-    struct TraceOff
-    {
-        TdmData &dm;
-        ~TraceOff() { dm.Trace = nullptr; }
-    } traceOff{m_dm};
-    try {
-        const std::optional<TProcess> process = ProcessFromKey(request.process);
-        if (!process)
-            throw TarquillError(request.process.isEmpty()
-                                    ? QStringLiteral("缺少工艺")
-                                    : QStringLiteral("未知的工艺“%1”（应为 车、钳、铣、刨、磨、镗 之一）")
-                                          .arg(request.process));
-        const TQueryState state = StateFor(*process, request);
-        if (explain)
-            m_dm.Trace = [&answer](const QString &line) { answer.explain << line; };
-        const TQueryOutcome outcome = RunQuery(*process, state, m_dm, m_settings);
-        if (outcome.notice) {
-            answer.error = outcome.notice->text;
-        } else if (outcome.result) {
-            answer.ok = true;
-            answer.result = *outcome.result;
-        } else {
-            answer.error = QStringLiteral("查询没有结果");
-        }
-    } catch (const TarquillError &e) {
-        answer.ok = false;
-        answer.error = e.message();
-    }
-    return answer;
-}
-
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -342,28 +179,12 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
         err << QStringLiteral("bad header: the batch is empty") << Qt::endl << QueryToolUsage();
         return 2;
     }
-    QStringList header = records->first();
-    for (QString &name : header)
-        name = name.trimmed();
-    QSet<QString> columns;
-    for (const QString &name : std::as_const(header)) {
-        if (!kQueryValueOptions.contains(name) && !kQueryFlagOptions.contains(name)) {
-            err << QStringLiteral("bad header: unknown column '%1'").arg(name) << Qt::endl << QueryToolUsage();
-            return 2;
-        }
-        if (columns.contains(name)) {
-            err << QStringLiteral("bad header: column '%1' given twice").arg(name) << Qt::endl << QueryToolUsage();
-            return 2;
-        }
-        columns.insert(name);
+    const std::optional<TBatchColumns> columns = TBatchColumns::FromHeader(records->first(), error);
+    if (!columns) {
+        err << error << Qt::endl << QueryToolUsage();
+        return 2;
     }
-    for (const char *required : {"process", "item"}) {
-        if (!columns.contains(QLatin1String(required))) {
-            err << QStringLiteral("bad header: missing column '%1'").arg(QLatin1String(required)) << Qt::endl
-                << QueryToolUsage();
-            return 2;
-        }
-    }
+    const qsizetype width = records->first().size();
 
     std::unique_ptr<TQuerySession> session;
     try {
@@ -373,27 +194,21 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
         return 1;
     }
 
-    out << CsvRecord(header + QStringList{QStringLiteral("minutes"), QStringLiteral("error")});
+    out << CsvRecord(columns->Header());
     for (qsizetype r = 1; r < records->size(); ++r) {
         const QStringList &row = records->at(r);
-        QStringList echoed = row.mid(0, header.size());
-        while (echoed.size() < header.size())
-            echoed << QString();
         QString minutes, rowError;
-        if (row.size() != header.size()) {
-            rowError = QStringLiteral("该行有 %1 个字段，表头有 %2 个").arg(row.size()).arg(header.size());
+        if (row.size() != width) {
+            rowError = QStringLiteral("该行有 %1 个字段，表头有 %2 个").arg(row.size()).arg(width);
         } else {
             TQueryRequest request;
-            bool fits = true;
-            for (qsizetype c = 0; c < header.size() && fits; ++c)
-                fits = assign(request, header.at(c), row.at(c), rowError);
-            if (fits) {
+            if (columns->Request(row, request, rowError)) {
                 const TQueryAnswer answer = session->Run(request, false);
                 minutes = answer.result;
                 rowError = answer.error;
             }
         }
-        out << CsvRecord(echoed + QStringList{minutes, rowError});
+        out << CsvRecord(columns->Answer(row, minutes, rowError));
     }
     return 0;
 }

@@ -54,7 +54,49 @@ void add(TdmData &dm, double &sum, double increment, const QString &why)
         dm.TraceLine(QStringLiteral("系数 %1 → %2").arg(why, FloatToStr(increment)));
 }
 
+struct Increment
+{
+    QString caption;
+    double value;
+};
+
+// The option boxes that add to the coefficient sum, in the order they add.
+QList<Increment> increments(const TailRule &rule, const TQueryState &state)
+{
+    QList<Increment> list;
+    if (rule.tolerances) {
+        if (state.sizeTolerance)
+            list.append({QStringLiteral("尺寸公差"), 0.1});
+        if (state.formTolerance)
+            list.append({QStringLiteral("形位公差"), 0.1});
+    }
+    if (rule.grinding) {
+        if (state.throughHole)
+            list.append({QStringLiteral("磨通孔"), 0.2});
+        if (state.taperedHole)
+            list.append({QStringLiteral("磨锥度孔"), 0.4});
+    }
+    if (rule.angle) {
+        if (state.angle19Visible && state.angle19Checked)
+            list.append({QStringLiteral("r≤19度"), -0.2});
+        else
+            list.append({QStringLiteral("r≤30度"), 0.3});
+    }
+    return list;
+}
+
 } // namespace
+
+QStringList AppliedOptions(TProcess process, const TQueryState &state)
+{
+    const TailRule rule = ruleOf(process);
+    QStringList options;
+    if (rule.thread && state.threadEnabled)
+        options << state.thread;
+    for (const Increment &inc : increments(rule, state))
+        options << inc.caption;
+    return options;
+}
 
 double RoundHalfEven(double value, int scale)
 {
@@ -78,24 +120,8 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
     sum += coefficient(dm, QStringLiteral("粗糙度系数"), QStringLiteral("粗糙度"), state.roughness);
     if (rule.thread && state.threadEnabled)
         sum += coefficient(dm, QStringLiteral("车螺纹系数"), QStringLiteral("螺纹"), state.thread);
-    if (rule.tolerances) {
-        if (state.sizeTolerance)
-            add(dm, sum, 0.1, QStringLiteral("尺寸公差"));
-        if (state.formTolerance)
-            add(dm, sum, 0.1, QStringLiteral("形位公差"));
-    }
-    if (rule.grinding) {
-        if (state.throughHole)
-            add(dm, sum, 0.2, QStringLiteral("磨通孔"));
-        if (state.taperedHole)
-            add(dm, sum, 0.4, QStringLiteral("磨锥度孔"));
-    }
-    if (rule.angle) {
-        if (state.angle19Visible && state.angle19Checked)
-            add(dm, sum, -0.2, QStringLiteral("r≤19度"));
-        else
-            add(dm, sum, 0.3, QStringLiteral("r≤30度"));
-    }
+    for (const Increment &inc : increments(rule, state))
+        add(dm, sum, inc.value, inc.caption);
     double time = baseTime * sum;
 
     const QString key = ProcessKey(process);

@@ -3,6 +3,7 @@
 #include "standards/QueryState.h"
 
 #include <QString>
+#include <QStringList>
 
 class TdmData;
 class TIniFile;
@@ -13,6 +14,10 @@ class TIniFile;
 // decimals, and the result text.
 QString FinishResult(TProcess process, double baseTime, const TQueryState &state, TdmData &dm,
                      const TIniFile &settings);
+
+// The process options that count in a query of this state, by their
+// captions: the thread type, the tolerances, the hole kinds, the tool angle.
+QStringList AppliedOptions(TProcess process, const TQueryState &state);
 
 // Round(value × scale) / scale, half to even, in extended precision.
 double RoundHalfEven(double value, int scale);

@@ -1,0 +1,296 @@
+#include "standards/TimeSheet.h"
+
+#include "common/Csv.h"
+#include "common/NumberText.h"
+#include "standards/InputLayouts.h"
+#include "standards/ResultTail.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace {
+
+// The columns a new sheet writes, in this order.
+QStringList standardColumns()
+{
+    return RequestFields()
+           + QStringList{sheetcol::Quantity, sheetcol::Note,   sheetcol::Part,    sheetcol::Drawing,
+                         sheetcol::Author,   sheetcol::Date,   sheetcol::Minutes, sheetcol::Error};
+}
+
+bool isSheetColumn(const QString &name) { return IsRequestField(name) || standardColumns().contains(name); }
+
+} // namespace
+
+std::optional<int> SheetQuantity(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int n = t.toInt();
+    if (n <= 0)
+        return std::nullopt;
+    return n;
+}
+
+double SheetMinutes(double value) { return std::round(value * 100.0) / 100.0; }
+
+TTimeSheet::TTimeSheet() : m_columns(standardColumns()) {}
+
+QStringList TTimeSheet::ExtraColumns() const
+{
+    QStringList extra;
+    for (const QString &c : m_columns) {
+        if (!isSheetColumn(c))
+            extra << c;
+    }
+    return extra;
+}
+
+QString TTimeSheet::Value(int step, const QString &column) const
+{
+    const int c = ColumnOf(column);
+    return c < 0 ? QString() : m_steps.at(step).values.value(c);
+}
+
+void TTimeSheet::set(TSheetStep &step, const QString &column, const QString &value) const
+{
+    const int c = ColumnOf(column);
+    if (c >= 0)
+        step.values[c] = value;
+}
+
+bool TTimeSheet::Request(int step, TQueryRequest &request, QString &error) const
+{
+    request = TQueryRequest();
+    for (const QString &name : RequestFields()) {
+        const int c = ColumnOf(name);
+        if (c >= 0 && !SetRequestField(request, name, m_steps.at(step).values.at(c), error))
+            return false;
+    }
+    return true;
+}
+
+void TTimeSheet::describe(TSheetStep &step, const QString &processKey, const TQueryAnswer &answer) const
+{
+    step.itemName.clear();
+    step.inputsText.clear();
+    step.optionsText.clear();
+    if (!answer.resolved)
+        return;
+    const TQueryState &state = answer.state;
+    step.itemName = state.itemText;
+    const std::optional<TProcess> process = ProcessFromKey(processKey);
+    const TInputLayout *layout = process ? InputLayoutFor(*process, state.itemIndex) : nullptr;
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && !state.visible[i])
+            continue;
+        QString label = layout ? layout->labels[i] : QString();
+        if (label.isEmpty())
+            label = QStringLiteral("尺寸%1：").arg(i + 1);
+        else if (!label.endsWith(QStringLiteral("：")))
+            label += QStringLiteral("：");
+        shown << label + state.inputs[i];
+    }
+    step.inputsText = shown.join(QLatin1Char(' '));
+    if (process)
+        step.optionsText = AppliedOptions(*process, state).join(QStringLiteral("、"));
+}
+
+int TTimeSheet::AddStep(const TQueryRequest &request, const TQueryAnswer &answer)
+{
+    TSheetStep step;
+    for (const QString &c : m_columns)
+        step.values << (IsRequestField(c) ? RequestField(request, c) : QString());
+    m_steps << step;
+    TSheetStep &added = m_steps.last();
+    set(added, sheetcol::Quantity, QStringLiteral("1"));
+    set(added, sheetcol::Minutes, answer.ok ? answer.result : QString());
+    set(added, sheetcol::Error, answer.ok ? QString() : answer.error);
+    describe(added, request.process, answer);
+    return StepCount() - 1;
+}
+
+void TTimeSheet::RemoveStep(int index) { m_steps.removeAt(index); }
+
+bool TTimeSheet::MoveStep(int index, int by)
+{
+    const int to = index + by;
+    if (index < 0 || index >= StepCount() || to < 0 || to >= StepCount())
+        return false;
+    m_steps.move(index, to);
+    return true;
+}
+
+bool TTimeSheet::SetQuantity(int step, const QString &text, QString &error)
+{
+    if (!SheetQuantity(text)) {
+        error = QStringLiteral("第 %1 步的数量“%2”不是正整数！").arg(step + 1).arg(text);
+        return false;
+    }
+    set(m_steps[step], sheetcol::Quantity, text.trimmed());
+    return true;
+}
+
+void TTimeSheet::SetNote(int step, const QString &text) { set(m_steps[step], sheetcol::Note, text); }
+
+std::optional<double> TTimeSheet::Subtotal(int step) const
+{
+    const QString minutes = Value(step, sheetcol::Minutes);
+    const std::optional<int> quantity = SheetQuantity(Value(step, sheetcol::Quantity));
+    if (minutes.isEmpty() || !quantity || !Value(step, sheetcol::Error).isEmpty())
+        return std::nullopt;
+    try {
+        return SheetMinutes(StrToFloat(minutes) * *quantity);
+    } catch (const std::exception &) {
+        return std::nullopt; // a hand-edited file's minutes that are no number
+    }
+}
+
+double TTimeSheet::TotalMinutes() const
+{
+    double total = 0;
+    for (int i = 0; i < StepCount(); ++i)
+        total += Subtotal(i).value_or(0);
+    return SheetMinutes(total);
+}
+
+int TTimeSheet::StepsLeftOut() const
+{
+    int n = 0;
+    for (int i = 0; i < StepCount(); ++i)
+        n += Subtotal(i) ? 0 : 1;
+    return n;
+}
+
+bool TTimeSheet::RunStep(int index, TQueryRunner &runner)
+{
+    TSheetStep &step = m_steps[index];
+    step.previousMinutes = Value(index, sheetcol::Minutes);
+    TQueryRequest request;
+    QString error;
+    TQueryAnswer answer;
+    if (Request(index, request, error))
+        answer = runner.Run(request, false);
+    else
+        answer.error = error;
+    set(step, sheetcol::Minutes, answer.ok ? answer.result : QString());
+    set(step, sheetcol::Error, answer.ok ? QString() : answer.error);
+    describe(step, Value(index, QStringLiteral("process")), answer);
+    step.changed = Value(index, sheetcol::Minutes) != step.previousMinutes;
+    return step.changed;
+}
+
+std::optional<int> TTimeSheet::Recompute(TQueryRunner &runner, const std::function<bool(int, int)> &progress)
+{
+    int changed = 0;
+    for (int i = 0; i < StepCount(); ++i) {
+        if (progress && !progress(i, StepCount()))
+            return std::nullopt;
+        changed += RunStep(i, runner) ? 1 : 0;
+    }
+    if (progress)
+        progress(StepCount(), StepCount());
+    return changed;
+}
+
+QByteArray TTimeSheet::ToCsv() const
+{
+    QString text = CsvRecord(m_columns);
+    for (const TSheetStep &step : m_steps) {
+        QStringList values = step.values;
+        const auto put = [&](const QString &column, const QString &value) {
+            if (const int c = ColumnOf(column); c >= 0)
+                values[c] = value;
+        };
+        put(sheetcol::Part, m_header.part);
+        put(sheetcol::Drawing, m_header.drawing);
+        put(sheetcol::Author, m_header.author);
+        put(sheetcol::Date, m_header.date);
+        text += CsvRecord(values);
+    }
+    return text.toUtf8();
+}
+
+std::optional<TTimeSheet> TTimeSheet::FromCsv(const QByteArray &data, QString &error)
+{
+    if (data.trimmed().isEmpty()) {
+        error = QStringLiteral("文件是空的，不是工时汇总单");
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(data);
+    if (decoder.hasError() || data.contains('\0')) {
+        error = QStringLiteral("文件不是 UTF-8 文本，不是工时汇总单");
+        return std::nullopt;
+    }
+    QString csvError;
+    const std::optional<QList<QStringList>> records = ParseCsv(text, csvError);
+    if (!records || records->isEmpty()) {
+        error = QStringLiteral("文件不是工时汇总单：%1").arg(records ? QStringLiteral("没有表头") : csvError);
+        return std::nullopt;
+    }
+    QString headerError;
+    const std::optional<TBatchColumns> columns = TBatchColumns::FromHeader(records->first(), headerError);
+    if (!columns) {
+        error = QStringLiteral("文件不是工时汇总单：表头须有 process 和 item 列，且列名不重复（%1）").arg(headerError);
+        return std::nullopt;
+    }
+    TTimeSheet sheet;
+    sheet.m_columns = columns->Header();
+    for (const QString &c : standardColumns()) {
+        if (!sheet.m_columns.contains(c))
+            sheet.m_columns << c;
+    }
+    const qsizetype width = records->first().size();
+    for (qsizetype r = 1; r < records->size(); ++r) {
+        const QStringList &row = records->at(r);
+        TSheetStep step;
+        step.values = row.mid(0, width);
+        while (step.values.size() < sheet.m_columns.size())
+            step.values << QString();
+        sheet.m_steps << step;
+        if (row.size() != width) {
+            sheet.set(sheet.m_steps.last(), sheetcol::Minutes, QString());
+            sheet.set(sheet.m_steps.last(), sheetcol::Error,
+                      QStringLiteral("第 %1 条记录有 %2 个字段，表头有 %3 个").arg(r + 1).arg(row.size()).arg(width));
+        }
+    }
+    if (!sheet.m_steps.isEmpty()) {
+        sheet.m_header = {sheet.Value(0, sheetcol::Part), sheet.Value(0, sheetcol::Drawing),
+                          sheet.Value(0, sheetcol::Author), sheet.Value(0, sheetcol::Date)};
+    }
+    return sheet;
+}
+
+bool TTimeSheet::SaveTo(const QString &fileName, QString &error) const
+{
+    QSaveFile file(fileName);
+    const QByteArray data = ToCsv();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = QStringLiteral("无法保存“%1”：%2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<TTimeSheet> TTimeSheet::LoadFrom(const QString &fileName, QString &error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("无法打开“%1”：%2").arg(fileName, file.errorString());
+        return std::nullopt;
+    }
+    QString reason;
+    std::optional<TTimeSheet> sheet = FromCsv(file.readAll(), reason);
+    if (!sheet)
+        error = QStringLiteral("“%1”：%2").arg(fileName, reason);
+    return sheet;
+}
