@@ -326,10 +326,27 @@ int main(int argc, char *argv[])
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> size(10, 200);
         const auto pick = [&](const QStringList &list) {
+            if (list.isEmpty())
+                return QString();
             return list[std::uniform_int_distribution<int>(0, list.size() - 1)(rng)];
         };
+        // Coefficients the database holds: a query with one it lacks is
+        // refused before any lookup and would time nothing.
+        const auto column = [&](const QString &field, const QString &table, const QString &key = QString(),
+                                 const QString &value = QString()) {
+            dm.OpenQuery(field, table, key, value);
+            QStringList values;
+            for (dm.adoqData.First(); !dm.adoqData.Eof(); dm.adoqData.Next())
+                values << dm.adoqData.AsString(field);
+            return values;
+        };
+        const QStringList roughness = column(QStringLiteral("粗糙度"), QStringLiteral("粗糙度系数"));
+        const QStringList threads = column(QStringLiteral("螺纹"), QStringLiteral("车螺纹系数"));
+        std::map<TProcess, QStringList> materials;
         std::vector<std::pair<TProcess, int>> items;
         for (TProcess process : kProcesses) {
+            materials[process] = column(QStringLiteral("材料"), QStringLiteral("材料系数"), QStringLiteral("工艺"),
+                                        ProcessKey(process));
             dm.OpenQuery(QStringLiteral("*"), ProcessKey(process));
             for (int i = 1; i <= dm.adoqData.RecordCount(); ++i)
                 items.push_back({process, i});
@@ -343,9 +360,9 @@ int main(int argc, char *argv[])
             request.item = QString::number(item);
             for (QString &in : request.inputs)
                 in = FloatToStr(std::round(size(rng) * 10) / 10);
-            request.material = pick(kMaterials + QStringList{QStringLiteral("选择加工材料")});
-            request.roughness = pick(kRoughness);
-            request.thread = pick(kThreads);
+            request.material = pick(materials[process]);
+            request.roughness = pick(roughness);
+            request.thread = pick(threads);
             request.sizeTolerance = rng() % 2;
             request.formTolerance = rng() % 2;
             request.throughHole = rng() % 2;

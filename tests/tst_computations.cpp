@@ -10,7 +10,8 @@ static QStringList computationTables()
 {
     return {
         "CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)",
-        "INSERT INTO 材料系数 VALUES ('车','碳钢',0), ('车','不锈钢',0.1), ('钳','不锈钢',0.5), ('磨','淬火钢',0.3)",
+        "INSERT INTO 材料系数 VALUES ('车','碳钢',0), ('车','不锈钢',0.1), ('钳','不锈钢',0.5), ('磨','淬火钢',0.3),"
+        " ('钳','碳钢',0), ('铣','碳钢',0), ('刨','碳钢',0), ('磨','碳钢',0), ('镗','碳钢',0)",
         "CREATE TABLE 粗糙度系数 (粗糙度 TEXT, 系数 REAL)",
         "INSERT INTO 粗糙度系数 VALUES ('3.2',0), ('1.6',0.2), ('6.3',-0.1)",
         "CREATE TABLE 车螺纹系数 (螺纹 TEXT, 系数 REAL)",
@@ -111,8 +112,21 @@ private slots:
                                               << "threadOn;thread=梯形螺纹" << "15" << "";
         QTest::newRow("lathe thread only on thread items") << "车" << 1 << "LA" << L{"10", "", "20", ""}
                                                << "thread=梯形螺纹" << "10" << "";
-        QTest::newRow("lathe unknown material adds nothing") << "车" << 1 << "LA" << L{"10", "", "20", ""}
-                                                             << "material=选择加工材料;roughness=9.9" << "10" << "";
+        // A coefficient the tables lack refuses the query before any lookup.
+        QTest::newRow("material prompt refused") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                                 << "material=选择加工材料" << keep << "请选择加工材料！";
+        QTest::newRow("material of another process refused") << "铣" << 1 << "MB" << L{"150", "", "20", ""}
+                                                             << "material=不锈钢" << keep << "请选择加工材料！";
+        QTest::newRow("typed roughness refused") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                                 << "roughness=1.0" << keep << "请选择加工粗糙度！";
+        QTest::newRow("unknown thread refused while applied") << "车" << 13 << "LA" << L{"10", "", "20", ""}
+                                                              << "threadOn;thread=锯齿螺纹" << keep << "请选择螺纹类型！";
+        QTest::newRow("unknown thread ignored while off") << "车" << 1 << "LA" << L{"10", "", "20", ""}
+                                                          << "thread=锯齿螺纹" << "10" << "";
+        QTest::newRow("material checked before a bad input") << "车" << 1 << "LA" << L{"x", "", "20", ""}
+                                                             << "material=铁" << keep << "请选择加工材料！";
+        QTest::newRow("refusals after the window's checks") << "车" << 1 << "LA" << L{"10", "", "", ""}
+                                                            << "material=铁;roughness=1.0" << keep << "请输入加工尺寸！";
         QTest::newRow("lathe factor") << "车" << 1 << "LA" << L{"10", "", "20", ""} << "factor=0.9" << "9" << "";
         QTest::newRow("lathe long plus short") << "车" << 16 << "LS" << L{"20", "10", "20", "10"} << "" << "5" << "";
         QTest::newRow("lathe mean of three") << "车" << 17 << "LM" << L{"10", "40", "20", "7.5"} << "" << "9" << "";
@@ -122,8 +136,9 @@ private slots:
         QTest::newRow("lathe zero dimension") << "车" << 1 << "LA" << L{"0", "", "20", ""} << "" << "0" << "";
         // Fitter.
         QTest::newRow("fitter grid") << "钳" << 1 << "FD" << L{"10", "", "20", ""} << "" << "4" << "";
-        QTest::newRow("fitter first material row wins") << "钳" << 1 << "FD" << L{"10", "", "20", ""}
-                                                        << "material=不锈钢" << "4.4" << "";
+        // 不锈钢 is 0.1 under 车 (stored first) and 0.5 under 钳.
+        QTest::newRow("fitter takes its own material row") << "钳" << 1 << "FD" << L{"10", "", "20", ""}
+                                                           << "material=不锈钢" << "6" << "";
         for (int item : {6, 10, 11})
             QTest::addRow("fitter item %d located by L", item) << "钳" << item << "FL" << L{"7.5", "", "x", ""} << ""
                                                                << "2" << "";
@@ -190,6 +205,7 @@ private slots:
         ApplyInputLayout(p, item, state);
         for (int i = 0; i < 4; ++i)
             state.inputs[i] = inputs[i];
+        state.material = QStringLiteral("碳钢");
         QString factor;
         applyOptions(options, state, factor);
 
@@ -234,6 +250,7 @@ private slots:
         ApplyInputLayout(p, item, state);
         for (int i = 0; i < 4; ++i)
             state.inputs[i] = inputs[i];
+        state.material = QStringLiteral("碳钢");
         QTemporaryDir dir;
         TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
         if (!factor.isEmpty())

@@ -72,7 +72,7 @@ private slots:
             "CREATE TABLE \"车螺纹\" (D REAL, \"10\" REAL, \"20\" REAL)",
             "INSERT INTO \"车螺纹\" VALUES (10, 2, 4), (20, 4, 8)",
             "CREATE TABLE \"材料系数\" (\"工艺\" TEXT, \"材料\" TEXT, \"系数\" REAL)",
-            "INSERT INTO \"材料系数\" VALUES ('车', '45钢', 0.1)",
+            "INSERT INTO \"材料系数\" VALUES ('车', '45钢', 0.1), ('车', '碳钢', 0), ('铣', '铸铁', -0.1)",
             "CREATE TABLE \"粗糙度系数\" (\"粗糙度\" TEXT, \"系数\" REAL)",
             "INSERT INTO \"粗糙度系数\" VALUES ('3.2', 0), ('1.6', 0.2)",
             "CREATE TABLE \"车螺纹系数\" (\"螺纹\" TEXT, \"系数\" REAL)",
@@ -106,7 +106,8 @@ private slots:
                                       << 0 << "5.4\n" << QStringList() << "";
         // Base 4.5 × (1 + 0.5) × 1.2: the thread item enables the thread type.
         QTest::newRow("thread item by name")
-            << QStringList{"--process", "车", "--item", "车螺纹", "--in1", "15", "--in3", "15", "--thread", "梯形螺纹"}
+            << QStringList{"--process", "车", "--item", "车螺纹", "--in1", "15", "--in3", "15", "--material", "碳钢",
+                           "--thread", "梯形螺纹"}
             << QByteArray() << 0 << "8.1\n" << QStringList() << "";
         QTest::newRow("explain") << item1 + QStringList{"--material", "45钢", "--explain"} << QByteArray() << 0 << ""
                                  << QStringList{"4.95\n",
@@ -120,16 +121,30 @@ private slots:
                                  << "";
         QTest::newRow("batch with a bad row")
             << QStringList{"--batch", "-"}
-            << QByteArray("process,item,in1,in3,material\n车,1,15,25,45钢\n车,1,abc,25,\n"
-                          "车,车外圆,\"1,5\",25,\n车,1,10,10,\n")
+            << QByteArray("process,item,in1,in3,material\n车,1,15,25,45钢\n车,1,abc,25,碳钢\n"
+                          "车,车外圆,\"1,5\",25,碳钢\n车,1,10,10,碳钢\n车,1,10,10,\n")
             << 0
             << "process,item,in1,in3,material,minutes,error\n车,1,15,25,45钢,4.95,\n"
-               "车,1,abc,25,,,'abc' is not a valid floating point value\n"
-               "车,车外圆,\"1,5\",25,,,\"'1,5' is not a valid floating point value\"\n车,1,10,10,,1.2,\n"
+               "车,1,abc,25,碳钢,,'abc' is not a valid floating point value\n"
+               "车,车外圆,\"1,5\",25,碳钢,,\"'1,5' is not a valid floating point value\"\n车,1,10,10,碳钢,1.2,\n"
+               "车,1,10,10,,,请选择加工材料！\n"
             << QStringList() << "";
         QTest::newRow("empty input is the window's notice")
             << QStringList{"--process", "车", "--item", "1", "--in1", "15"} << QByteArray() << 1 << ""
             << QStringList() << "请输入加工尺寸！";
+        // Coefficients the tables lack: the window's messages, nothing computed.
+        QTest::newRow("material prompt refused") << item1 << QByteArray() << 1 << "" << QStringList()
+                                                 << "请选择加工材料！";
+        QTest::newRow("material of another process refused") << item1 + QStringList{"--material", "铸铁"}
+                                                             << QByteArray() << 1 << "" << QStringList()
+                                                             << "请选择加工材料！";
+        QTest::newRow("typed roughness refused")
+            << item1 + QStringList{"--material", "碳钢", "--roughness", "1.0"} << QByteArray() << 1 << ""
+            << QStringList() << "请选择加工粗糙度！";
+        QTest::newRow("thread type refused on a thread item")
+            << QStringList{"--process", "车", "--item", "车螺纹", "--in1", "15", "--in3", "15", "--material", "碳钢",
+                           "--thread", "锯齿螺纹"}
+            << QByteArray() << 1 << "" << QStringList() << "请选择螺纹类型！";
         QTest::newRow("unknown item name") << QStringList{"--process", "车", "--item", "车床", "--in1", "1"}
                                            << QByteArray() << 1 << "" << QStringList() << "工步“车床”不在“车”表中";
         QTest::newRow("position past the list") << QStringList{"--process", "车", "--item", "99", "--in1", "1"}
@@ -196,7 +211,7 @@ private slots:
         writeText(sealedConfig, configText);
 
         const Ran ran = run({"--db", sealed, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1",
-                             "15", "--in3", "25"});
+                             "15", "--in3", "25", "--material", "碳钢"});
         QCOMPARE(ran.err, QString());
         QCOMPARE(ran.out, QStringLiteral("4.5\n"));
         QCOMPARE(ran.code, 0);

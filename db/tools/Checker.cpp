@@ -340,16 +340,16 @@ void checkNotes(const Sources &s, const QStringList &items, QStringList &out)
     }
 }
 
-// The program finds a material by its name alone (first row), so a
-// material must mean the same figure wherever it appears.
+// The program finds a material by its name and process (first row), so a
+// second row of the same material in one process would never be read.
 void checkMaterials(const Sources &s, const QStringList &processes, QStringList &out)
 {
     const CsvTable *t = requireTable(s, kMaterialTable, {QStringLiteral("工艺"), QStringLiteral("材料"), QStringLiteral("系数")}, out);
     if (!t)
         return;
     const Report report{out, kMaterialTable};
-    QMap<QString, QString> figure;
     QMap<QString, QSet<QString>> byProcess;
+    QString carbonSteel;
     for (const QStringList &row : t->rows) {
         if (!processes.contains(row[0])) {
             report(QStringLiteral("unknown process \"%1\"").arg(row[0]));
@@ -357,9 +357,10 @@ void checkMaterials(const Sources &s, const QStringList &processes, QStringList 
         }
         if (!number(row[2]))
             report(QStringLiteral("coefficient \"%1\" is not a number").arg(row[2]));
-        if (figure.contains(row[1]) && figure[row[1]] != row[2])
-            report(QStringLiteral("%1 has %2 here but %3 in its first row").arg(row[1], row[2], figure[row[1]]));
-        figure.insert(row[1], figure.value(row[1], row[2]));
+        else if (row[1] == QStringLiteral("碳钢") && *number(row[2]) != 0)
+            carbonSteel = row[0];
+        if (byProcess[row[0]].contains(row[1]))
+            report(QStringLiteral("%1 is listed twice under %2").arg(row[1], row[0]));
         byProcess[row[0]] << row[1];
     }
     static const QStringList required = {QStringLiteral("铸铁"), QStringLiteral("碳钢"), QStringLiteral("合金钢"),
@@ -370,8 +371,8 @@ void checkMaterials(const Sources &s, const QStringList &processes, QStringList 
                 report(QStringLiteral("%1 lacks %2").arg(p, m));
         }
     }
-    if (figure.value(QStringLiteral("碳钢")).toDouble() != 0)
-        report(QStringLiteral("碳钢 is the reference and must be 0"));
+    if (!carbonSteel.isEmpty())
+        report(QStringLiteral("碳钢 is the reference and must be 0 (under %1)").arg(carbonSteel));
 }
 
 void checkNamedCoefficients(const Sources &s, const QString &name, const QString &keyColumn, const QStringList &keys,
@@ -427,7 +428,7 @@ QStringList CheckSources(const Sources &sources)
         processes << p.name;
     checkMaterials(sources, processes, out);
     checkNamedCoefficients(sources, kRoughnessTable, QStringLiteral("粗糙度"),
-                           {"0.2", "0.4", "0.8", "1.6", "3.2", "6.3"}, QStringLiteral("3.2"), out);
+                           {"0.2", "0.4", "0.8", "1.6", "3.2", "6.3", "12.5", "25"}, QStringLiteral("3.2"), out);
     checkNamedCoefficients(sources, kThreadTable, QStringLiteral("螺纹"),
                            {QStringLiteral("不通孔螺纹"), QStringLiteral("普通螺纹"), QStringLiteral("方牙螺纹"),
                             QStringLiteral("梯形螺纹"), QStringLiteral("双头螺纹"), QStringLiteral("放磨")},

@@ -1,4 +1,5 @@
 #include "standards/Computations.h"
+#include "standards/ResultTail.h"
 
 QString ProcessKey(TProcess process)
 {
@@ -53,6 +54,10 @@ TQueryOutcome ComputeTime(TProcess process, const TQueryState &state, TdmData &d
 TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, const TIniFile &settings)
 {
     if (auto notice = ValidateQuery(state))
+        return TQueryOutcome{notice, std::nullopt};
+    // A coefficient the tables lack would count as 0 and give a plausible
+    // but wrong time: refused before anything is computed.
+    if (auto notice = RefuseMissingCoefficients(process, state, dm))
         return TQueryOutcome{notice, std::nullopt};
     return ComputeTime(process, state, dm, settings);
 }

@@ -7,6 +7,9 @@
 
 #include <cfenv>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -32,19 +35,41 @@ TailRule ruleOf(TProcess process)
     return {true, true, false, false, 100};
 }
 
-double coefficient(TdmData &dm, const QString &table, const QString &key, const QString &value)
+// The first row of a coefficient table selected by one or two keys; none
+// when the table lacks it.
+std::optional<double> coefficientRow(TdmData &dm, const QString &table, const QString &key, const QString &value,
+                                     const QString &key2 = QString(), const QString &value2 = QString())
 {
-    dm.OpenQuery(QStringLiteral("系数"), table, key, value);
-    const double c = dm.adoqData.AsFloat(QStringLiteral("系数"));
-    if (dm.Tracing()) {
-        dm.TraceLine(dm.adoqData.IsEmpty()
-                         ? QStringLiteral("系数 %1：“%2”无此行，计 0").arg(table, value)
-                         : QStringLiteral("系数 %1：%2=“%3”的首行（共 %4 行）→ %5")
-                               .arg(table, key, value)
-                               .arg(dm.adoqData.RecordCount())
-                               .arg(FloatToStr(c)));
+    dm.OpenQuery(QStringLiteral("系数"), table, key, value, key2, value2);
+    if (dm.adoqData.IsEmpty()) {
+        if (dm.Tracing())
+            dm.TraceLine(QStringLiteral("系数 %1：“%2”无此行，计 0").arg(table, value));
+        return std::nullopt;
     }
+    const double c = dm.adoqData.AsFloat(QStringLiteral("系数"));
+    if (dm.Tracing())
+        dm.TraceLine(QStringLiteral("系数 %1：%2=“%3”的首行（共 %4 行）→ %5")
+                         .arg(table, key, value)
+                         .arg(dm.adoqData.RecordCount())
+                         .arg(FloatToStr(c)));
     return c;
+}
+
+// A material's coefficient is the one stored for its process.
+std::optional<double> materialRow(TProcess process, const QString &material, TdmData &dm)
+{
+    return coefficientRow(dm, QStringLiteral("材料系数"), QStringLiteral("材料"), material, QStringLiteral("工艺"),
+                          ProcessKey(process));
+}
+
+std::optional<double> roughnessRow(const QString &roughness, TdmData &dm)
+{
+    return coefficientRow(dm, QStringLiteral("粗糙度系数"), QStringLiteral("粗糙度"), roughness);
+}
+
+std::optional<double> threadRow(const QString &thread, TdmData &dm)
+{
+    return coefficientRow(dm, QStringLiteral("车螺纹系数"), QStringLiteral("螺纹"), thread);
 }
 
 void add(TdmData &dm, double &sum, double increment, const QString &why)
@@ -111,15 +136,36 @@ double RoundHalfEven(double value, int scale)
     return static_cast<double>(static_cast<long double>(n) / scale);
 }
 
+std::optional<TNotice> RefuseMissingCoefficients(TProcess process, const TQueryState &state, TdmData &dm)
+{
+    // A check, not part of the explanation: the tail reads the same rows.
+    struct QuietTrace
+    {
+        TdmData &dm;
+        std::function<void(const QString &)> saved = std::exchange(dm.Trace, nullptr);
+        ~QuietTrace() { dm.Trace = std::move(saved); }
+    } quiet{dm};
+    const auto refuse = [](const char *text) {
+        return TNotice{QString::fromUtf8(text), QStringLiteral("信息")};
+    };
+    if (!materialRow(process, state.material, dm))
+        return refuse("请选择加工材料！");
+    if (!roughnessRow(state.roughness, dm))
+        return refuse("请选择加工粗糙度！");
+    if (ruleOf(process).thread && state.threadEnabled && !threadRow(state.thread, dm))
+        return refuse("请选择螺纹类型！");
+    return std::nullopt;
+}
+
 QString FinishResult(TProcess process, double baseTime, const TQueryState &state, TdmData &dm,
                      const TIniFile &settings)
 {
     const TailRule rule = ruleOf(process);
     double sum = 1.0;
-    sum += coefficient(dm, QStringLiteral("材料系数"), QStringLiteral("材料"), state.material);
-    sum += coefficient(dm, QStringLiteral("粗糙度系数"), QStringLiteral("粗糙度"), state.roughness);
+    sum += materialRow(process, state.material, dm).value_or(0);
+    sum += roughnessRow(state.roughness, dm).value_or(0);
     if (rule.thread && state.threadEnabled)
-        sum += coefficient(dm, QStringLiteral("车螺纹系数"), QStringLiteral("螺纹"), state.thread);
+        sum += threadRow(state.thread, dm).value_or(0);
     for (const Increment &inc : increments(rule, state))
         add(dm, sum, inc.value, inc.caption);
     double time = baseTime * sum;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TdmData;
 class TIniFile;
@@ -18,6 +19,9 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
 // The process options that count in a query of this state, by their
 // captions: the thread type, the tolerances, the hole kinds, the tool angle.
 QStringList AppliedOptions(TProcess process, const TQueryState &state);
+// A material (of the process), roughness or thread type (where it applies)
+// that its coefficient table lacks: the message refusing the query.
+std::optional<TNotice> RefuseMissingCoefficients(TProcess process, const TQueryState &state, TdmData &dm);
 
 // Round(value × scale) / scale, half to even, in extended precision.
 double RoundHalfEven(double value, int scale);

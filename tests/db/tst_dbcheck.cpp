@@ -78,8 +78,10 @@ private slots:
                                            << "注释: no note for \"镗同轴孔系\"";
         QTest::newRow("coefficient for unknown process") << Spoil([](Sources &s) { table(s, "材料系数").rows[0][0] = "焊"; })
                                                          << "材料系数: unknown process \"焊\"";
-        QTest::newRow("material figure differs") << Spoil([](Sources &s) { table(s, "材料系数").rows[8][2] = "0.3"; })
-                                                 << "材料系数: 合金钢 has 0.3 here but 0.2 in its first row";
+        QTest::newRow("material twice in a process") << Spoil([](Sources &s) { table(s, "材料系数").rows[8][1] = "铸铁"; })
+                                                     << "材料系数: 铸铁 is listed twice under 钳";
+        QTest::newRow("carbon steel not the reference") << Spoil([](Sources &s) { table(s, "材料系数").rows[13][2] = "0.1"; })
+                                                        << "材料系数: 碳钢 is the reference and must be 0 (under 铣)";
         QTest::newRow("process lacks a material") << Spoil([](Sources &s) { table(s, "材料系数").rows.removeLast(); })
                                                   << "材料系数: 镗 lacks 铝锌合金";
         QTest::newRow("unknown roughness") << Spoil([](Sources &s) { table(s, "粗糙度系数").rows[0][0] = "0.1"; })
