@@ -165,11 +165,11 @@ private slots:
         // rewritten where it stands.
         QTest::newRow("sheet columns pass through")
             << QStringList{"--batch", "-"}
-            << QByteArray("process,item,in1,in3,quantity,note,minutes,error,speed\n"
-                          "车,1,15,25,3,\"=粗车,留量\",9.99,old,7\n车,1,,25,1,,4.5,,\n")
+            << QByteArray("process,item,in1,in3,material,quantity,note,minutes,error,speed\n"
+                          "车,1,15,25,碳钢,3,\"=粗车,留量\",9.99,old,7\n车,1,,25,碳钢,1,,4.5,,\n")
             << 0
-            << "process,item,in1,in3,quantity,note,minutes,error,speed\n"
-               "车,1,15,25,3,\"=粗车,留量\",4.5,,7\n车,1,,25,1,,,请输入加工尺寸！,\n"
+            << "process,item,in1,in3,material,quantity,note,minutes,error,speed\n"
+               "车,1,15,25,碳钢,3,\"=粗车,留量\",4.5,,7\n车,1,,25,碳钢,1,,,请输入加工尺寸！,\n"
             << QStringList() << "";
     }
     void query()
