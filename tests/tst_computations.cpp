@@ -231,8 +231,8 @@ private slots:
         QTest::newRow("blank counts as text") << "车" << 1 << L{" ", "", "20", ""} << "" << "' ' is not a valid floating point value";
         QTest::newRow("planing converts width first") << "刨" << 1 << L{"x", "", "y", ""} << "" << "'y' is not a valid floating point value";
         QTest::newRow("squares notice after first field") << "铣" << 13 << L{"-", "", "1", ""} << "" << "'-' is not a valid floating point value";
-        QTest::newRow("non-numeric factor") << "车" << 1 << L{"10", "", "20", ""} << "abc" << "'abc' is not a valid floating point value";
-        QTest::newRow("comma factor") << "镗" << 1 << L{"20", "", "100", ""} << "0,9" << "'0,9' is not a valid floating point value";
+        QTest::newRow("non-numeric factor") << "车" << 1 << L{"10", "", "20", ""} << "abc" << "配置文件“%ini”中 [Config] 的“车”=“abc”不是数字";
+        QTest::newRow("comma factor") << "镗" << 1 << L{"20", "", "100", ""} << "0,9" << "配置文件“%ini”中 [Config] 的“镗”=“0,9”不是数字";
         QTest::newRow("missing table") << "钳" << 2 << L{"10", "", "20", ""} << "" << "no such table: 无此表";
     }
     void errors()
@@ -259,7 +259,7 @@ private slots:
             RunQuery(p, state, db->dm, settings);
             QFAIL("no error");
         } catch (const TarquillError &e) {
-            QCOMPARE(e.message(), message);
+            QCOMPARE(e.message(), QString(message).replace(QStringLiteral("%ini"), settings.FileName()));
         }
     }
 

@@ -56,7 +56,7 @@ private slots:
     void strToFloatRejects_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char *bad : {"1..2", "-", "3-", "abc", "nan", "inf", "", " ", "1,5", "1e", "0x10", "1e999", "--1"})
+        for (const char *bad : {"1..2", "-", "3-", "abc", "nan", "inf", "", " ", "1,5", "1e", "0x10", "1e999", "--1", "+-5", "++5", "-+5"})
             QTest::newRow(bad[0] ? bad : "empty") << QString::fromLatin1(bad);
     }
     void strToFloatRejects()
@@ -67,6 +67,19 @@ private slots:
             QFAIL("accepted");
         } catch (const TarquillError &e) {
             QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        }
+    }
+
+    // An overlong text is quoted by its head only.
+    void longTextQuotedShort()
+    {
+        const QString text = QStringLiteral("9").repeated(100) + QStringLiteral("x");
+        QVERIFY_THROWS_EXCEPTION(TarquillError, StrToFloat(text));
+        try {
+            StrToFloat(text);
+        } catch (const TarquillError &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("'%1…' is not a valid floating point value").arg(QString(40, QLatin1Char('9'))));
         }
     }
 

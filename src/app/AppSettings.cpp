@@ -30,31 +30,124 @@ struct TIniFile::Parsed
 {
     CSimpleIniA ini{true, false, false};
     LoadState state = LoadState::Missing;
+    QString problem;                // why the file cannot be used at all
+    QList<TIniBadLine> badLines;    // lines in neither UTF-8 nor GB18030
 };
 
 TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {}
 
 TIniFile::~TIniFile() = default;
 
+namespace {
+
+bool decodes(QStringDecoder::Encoding encoding, QByteArrayView bytes, QString &out)
+{
+    QStringDecoder decoder(encoding);
+    out = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool decodesGb18030(QByteArrayView bytes, QString &out)
+{
+    QStringDecoder decoder("GB18030");
+    out = decoder.decode(bytes);
+    return decoder.isValid() && !decoder.hasError();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TIniFile::LoadState TIniFile::load(Parsed &into) const
 {
-    QFile file(m_fileName);
-    if (!file.exists())
+    const QFileInfo info(m_fileName);
+    if (!info.exists())
         return LoadState::Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    if (info.isDir()) {
+        into.problem = QStringLiteral("这是一个文件夹，不是文件");
         return LoadState::Unreadable;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        into.problem = file.errorString();
         return LoadState::Unreadable;
-    // A NUL byte or text that is not UTF-8 is not a profile file we wrote.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(data);
-    Q_UNUSED(decoded);
-    if (data.contains('\0') || utf8.hasError())
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        into.problem = file.errorString();
+        return LoadState::Unreadable;
+    }
+    if (data.contains('\0')) {
+        into.problem = QStringLiteral("含有 NUL 字节，不是文本文件");
         return LoadState::Damaged;
+    }
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+
+    // A profile file edited on Windows is often in the local Chinese code
+    // page rather than UTF-8. The file counts as GB18030 when more lines read
+    // only as GB18030 than only as UTF-8; each line is then read in that
+    // encoding. What does not read is kept out and remembered, so a read that
+    // may have needed it fails instead of giving a default.
+    const QList<QByteArray> lines = data.split('\n');
+    int utf8Only = 0, gbOnly = 0;
+    QString ignored;
+    for (const QByteArray &line : lines) {
+        if (isAscii(line))
+            continue;
+        const bool utf8 = decodes(QStringDecoder::Utf8, line, ignored);
+        const bool gb = decodesGb18030(line, ignored);
+        utf8Only += utf8 && !gb;
+        gbOnly += gb && !utf8;
+    }
+    const bool gbFile = gbOnly > utf8Only;
+    QString text;
+    QString section; // as the lines so far leave it
+    bool sectionKnown = true;
+    for (int n = 0; n < lines.size(); ++n) {
+        QString decoded;
+        const bool ok = gbFile ? decodesGb18030(lines.at(n), decoded)
+                               : decodes(QStringDecoder::Utf8, lines.at(n), decoded);
+        if (!ok) {
+            QString lossy = QString::fromUtf8(lines.at(n)).trimmed();
+            if (lossy.startsWith(QLatin1Char(';')) || lossy.startsWith(QLatin1Char('#')))
+                continue; // a comment holds no setting
+            TIniBadLine bad;
+            bad.line = n + 1;
+            if (lossy.startsWith(QLatin1Char('['))) {
+                // The keys below belong to a section of unknown name: keep
+                // them out of the section above.
+                sectionKnown = false;
+                text += QStringLiteral("[\x01unreadable %1]\n").arg(n + 1);
+            } else {
+                bad.section = section;
+                bad.sectionKnown = sectionKnown;
+                const qsizetype eq = lossy.indexOf(QLatin1Char('='));
+                bad.key = eq >= 0 ? lossy.left(eq).trimmed() : lossy;
+            }
+            into.badLines << bad;
+            continue;
+        }
+        const QString trimmed = decoded.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
+            section = trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed();
+            sectionKnown = true;
+        }
+        text += decoded + QLatin1Char('\n');
+    }
+    const QByteArray utf8 = text.toUtf8();
     into.ini.SetSpaces(false);
-    if (into.ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0)
+    if (into.ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size())) < 0) {
+        into.problem = QStringLiteral("无法解析");
         return LoadState::Damaged;
+    }
     return LoadState::Loaded;
 }
 
@@ -75,12 +168,30 @@ const TIniFile::Parsed &TIniFile::current() const
     return *m_cache;
 }
 
+QList<TIniBadLine> TIniFile::UnreadableLines() const { return current().badLines; }
+
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &fallback) const
 {
     const Parsed &p = current();
+    if (p.state == LoadState::Unreadable || p.state == LoadState::Damaged)
+        throw TarquillError(QStringLiteral("配置文件“%1”无法使用：%2").arg(m_fileName, p.problem));
     const QByteArray s = section.toUtf8(), k = key.toUtf8();
-    const char *v = p.ini.GetValue(s.constData(), k.constData(), nullptr);
-    return v ? QString::fromUtf8(v) : fallback;
+    if (const char *v = p.ini.GetValue(s.constData(), k.constData(), nullptr))
+        return QString::fromUtf8(v);
+    // Missing: the default, unless an unreadable line may have held it.
+    for (const TIniBadLine &bad : p.badLines) {
+        const bool keyUnknown = bad.key.isEmpty() || bad.key.contains(QChar(QChar::ReplacementCharacter));
+        const bool sectionMatches = !bad.sectionKnown || bad.section.compare(section, Qt::CaseInsensitive) == 0;
+        const bool sectionHeader = bad.key.isEmpty() && bad.section.isEmpty() && bad.sectionKnown;
+        if (sectionHeader || (sectionMatches && (keyUnknown || bad.key.compare(key, Qt::CaseInsensitive) == 0))) {
+            throw TarquillError(
+                QStringLiteral("配置文件“%1”第 %2 行既不是 UTF-8 也不是 GB18030 文本，无法读取 [%3] 的“%4”")
+                    .arg(m_fileName)
+                    .arg(bad.line)
+                    .arg(section, key));
+        }
+    }
+    return fallback;
 }
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool fallback) const
@@ -99,9 +210,12 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         throw TarquillError(QStringLiteral("无法写入配置文件“%1”：%2").arg(m_fileName, why));
     };
     if (p.state == LoadState::Unreadable)
-        refuse(QStringLiteral("文件无法读取"));
+        refuse(p.problem);
     if (p.state == LoadState::Damaged)
-        refuse(QStringLiteral("文件已损坏，请修复或删除后重试"));
+        refuse(p.problem + QStringLiteral("，请修复或删除后重试"));
+    if (!p.badLines.isEmpty())
+        refuse(QStringLiteral("第 %1 行既不是 UTF-8 也不是 GB18030 文本，写入会丢失它，请修复后重试")
+                   .arg(p.badLines.first().line));
     const QFileInfo info(m_fileName);
     if (info.exists() && !info.isWritable())
         refuse(QStringLiteral("文件为只读"));
@@ -123,6 +237,21 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     if (!file.commit())
         refuse(file.errorString());
     m_cache.reset();
+}
+
+double ReadFactor(const TIniFile &settings, const QString &key)
+{
+    const QString text = settings.ReadString(QStringLiteral("Config"), key, QStringLiteral("1.0"));
+    const QString where = QStringLiteral("配置文件“%1”中 [Config] 的“%2”").arg(settings.FileName(), key);
+    double factor = 0;
+    try {
+        factor = StrToFloat(text);
+    } catch (const TarquillError &e) {
+        throw TarquillError(QStringLiteral("%1=“%2”不是数字").arg(where, ShortText(text)), e.message());
+    }
+    if (!(factor > 0))
+        throw TarquillError(QStringLiteral("%1=“%2”：工时系数必须大于 0").arg(where, ShortText(text)));
+    return factor;
 }
 
 void TIniFile::WriteBool(const QString &section, const QString &key, bool value)

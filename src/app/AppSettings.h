@@ -2,15 +2,27 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QList>
 #include <memory>
 
+// A line of config.ini that could be read neither as UTF-8 nor as GB18030.
+struct TIniBadLine
+{
+    int line = 0;          // 1-based
+    QString section;       // the section it stands in, when known
+    bool sectionKnown = true;
+    QString key;           // the text before "=" as far as it reads; empty for a section header
+};
 
-// A Windows-style profile file ("[section]" and "key=value" lines, UTF-8).
+// A Windows-style profile file ("[section]" and "key=value" lines, UTF-8,
+// or GB18030 as Chinese Windows writes it; every write stores UTF-8).
 // Section and key names are compared without letter case; the first write
 // of a section keeps its letter case. Every write goes straight to the file.
-// A missing, unreadable or damaged file reads as empty (every read gives its
-// default); a write that would lose the file's other keys, or that the file
-// system refuses, fails with a TarquillError and leaves the file as it was.
+// A missing file reads as empty (every read gives its default). A file that
+// cannot be used at all (a folder, no permission, binary content) fails every
+// read with a TarquillError naming it, and so does a read of a missing key
+// that an unreadable line may hold; a write that would lose anything, or that
+// the file system refuses, fails the same way and leaves the file as it was.
 class TIniFile
 {
 public:
@@ -24,6 +36,9 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &fallback) const;
     // Stored as an integer: non-zero is true, a non-integer gives fallback.
     bool ReadBool(const QString &section, const QString &key, bool fallback) const;
+
+    // The lines that could not be read, for telling the user.
+    QList<TIniBadLine> UnreadableLines() const;
 
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteBool(const QString &section, const QString &key, bool value);
@@ -39,6 +54,11 @@ private:
     mutable QDateTime m_cacheTime;
     mutable qint64 m_cacheSize = -1;
 };
+
+// The factor of a process (its one-character key) from section "Config",
+// "1.0" when missing; a text that is not a number above 0 fails with a
+// message naming the file, the section and the key.
+double ReadFactor(const TIniFile &settings, const QString &key);
 
 // The executable's directory with a trailing separator; every file the
 // program uses lies in it.

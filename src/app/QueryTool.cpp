@@ -84,6 +84,12 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
         } else {
             value = QStringLiteral("1");
         }
+        // An empty file name would silently mean the default file.
+        if (kToolValueOptions.contains(name) && value.isEmpty()) {
+            error = QStringLiteral("option '--%1' needs a file name%2")
+                        .arg(name, name == QLatin1String("batch") ? QStringLiteral(" or '-'") : QString());
+            return std::nullopt;
+        }
         if (name == QLatin1String("db"))
             line.database = value;
         else if (name == QLatin1String("config"))
@@ -100,10 +106,6 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
     if (line.help)
         return line;
     if (seen.contains(QStringLiteral("batch"))) {
-        if (line.batch.isEmpty()) {
-            error = QStringLiteral("option '--batch' needs a file name or '-'");
-            return std::nullopt;
-        }
         // A batch takes every query from its rows.
         for (const QString &name : seen) {
             if (RequestValueFields().contains(name) || RequestFlagFields().contains(name)

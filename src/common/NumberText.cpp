@@ -12,7 +12,7 @@ namespace {
 
 QString notValidFloat(const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+    return QStringLiteral("'%1' is not a valid floating point value").arg(ShortText(text));
 }
 
 // Parses the whole of text (blanks around allowed, one leading "+" allowed)
@@ -23,9 +23,10 @@ bool parseWhole(const QString &text, T &out, Format... format)
     const std::string s = text.trimmed().toStdString();
     const char *first = s.data();
     const char *last = s.data() + s.size();
+    // One sign at most: "+-5" and "++5" are no numbers.
     if (first != last && *first == '+')
         ++first;
-    if (first == last || *first == '+')
+    if (first == last || ((*first == '+' || *first == '-') && first != s.data()))
         return false;
     T value{};
     const auto [ptr, ec] = std::from_chars(first, last, value, format...);
@@ -65,7 +66,7 @@ int StrToInt(const QString &text)
 {
     int value = 0;
     if (!parseInt(text, value))
-        throw TarquillError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw TarquillError(QStringLiteral("'%1' is not a valid integer value").arg(ShortText(text)));
     return value;
 }
 

@@ -171,13 +171,12 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
     double time = baseTime * sum;
 
     const QString key = ProcessKey(process);
-    const QString factorText = settings.ReadString(QStringLiteral("Config"), key, QStringLiteral("1.0"));
-    const double factor = StrToFloat(factorText);
+    const double factor = ReadFactor(settings, key);
     time = factor * time;
     const double rounded = RoundHalfEven(time, rule.scale);
     if (dm.Tracing()) {
         dm.TraceLine(QStringLiteral("系数和 %1").arg(FloatToStr(sum)));
-        dm.TraceLine(QStringLiteral("工时系数 [Config] %1=%2").arg(key, factorText));
+        dm.TraceLine(QStringLiteral("工时系数 [Config] %1=%2").arg(key, FloatToStr(factor)));
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17g", time);
         dm.TraceLine(QStringLiteral("乘积 %1 × %2 × %3 = %4（舍入前）")
