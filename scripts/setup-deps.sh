@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-odbc
-  unixodbc libsqliteodbc libsimpleini-dev fonts-noto-cjk
+  unixodbc unixodbc-dev odbcinst libsqliteodbc libsimpleini-dev fonts-noto-cjk
+  desktop-file-utils
 )
 
 missing=()

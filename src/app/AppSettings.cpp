@@ -194,6 +194,12 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
     return fallback;
 }
 
+bool TIniFile::SectionExists(const QString &section) const
+{
+    const QByteArray s = section.toUtf8();
+    return current().ini.GetSectionSize(s.constData()) >= 0;
+}
+
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool fallback) const
 {
     const QString text = ReadString(section, key, QString());

@@ -34,6 +34,7 @@ public:
     const QString &FileName() const { return m_fileName; }
 
     QString ReadString(const QString &section, const QString &key, const QString &fallback) const;
+    bool SectionExists(const QString &section) const;
     // Stored as an integer: non-zero is true, a non-integer gives fallback.
     bool ReadBool(const QString &section, const QString &key, bool fallback) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/Csv.h"
 #include "common/Errors.h"
+#include "common/UnitCommon.h"
 #include "common/UnitUtils.h"
 #include "standards/Computations.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 // The query's own options are also the column names of a batch.
-const QStringList kToolValueOptions{"db", "config", "batch"};
+const QStringList kToolValueOptions{"db", "dsn", "config", "batch"};
 const QStringList kToolFlagOptions{"explain", "help"};
 
 QString readAllText(QIODevice &device) { return QString::fromUtf8(device.readAll()); }
@@ -23,17 +24,18 @@ QString readAllText(QIODevice &device) { return QString::fromUtf8(device.readAll
 QString QueryToolUsage()
 {
     return QStringLiteral(
-        "Usage: tarquill-query [--db FILE] [--config FILE] --process 车|钳|铣|刨|磨|镗 --item N|NAME\n"
+        "Usage: tarquill-query [--db FILE|--dsn NAME] [--config FILE] --process 车|钳|铣|刨|磨|镗 --item N|NAME\n"
         "                      [--in1 T] [--in2 T] [--in3 T] [--in4 T] [--material T] [--roughness T]\n"
         "                      [--thread T] [--size-tolerance] [--form-tolerance] [--through-hole]\n"
         "                      [--tapered-hole] [--angle 19|30] [--explain]\n"
-        "       tarquill-query [--db FILE] [--config FILE] --batch FILE.csv|-\n"
+        "       tarquill-query [--db FILE|--dsn NAME] [--config FILE] --batch FILE.csv|-\n"
         "\n"
         "Prints the standard time in minutes of one work step, as the program's result\n"
         "field shows it; --explain adds the lookups and coefficients behind it.\n"
         "A batch reads CSV with a header of option names (process,item,in1,...) and writes\n"
         "the same columns plus minutes and error.\n"
-        "Defaults: data.mdb and config.ini beside this program.\n"
+        "Defaults: data.mdb and config.ini beside this program. --dsn reads the database\n"
+        "behind an ODBC data source (such as Vemora) the way the program does, and writes nothing.\n"
         "Exit status: 0 done, 1 the query failed or a file could not be read, 2 bad command line.\n");
 }
 
@@ -92,6 +94,8 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
         }
         if (name == QLatin1String("db"))
             line.database = value;
+        else if (name == QLatin1String("dsn"))
+            line.dataSource = value;
         else if (name == QLatin1String("config"))
             line.config = value;
         else if (name == QLatin1String("batch"))
@@ -105,6 +109,14 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
     }
     if (line.help)
         return line;
+    if (seen.contains(QStringLiteral("db")) && seen.contains(QStringLiteral("dsn"))) {
+        error = QStringLiteral("options '--db' and '--dsn' cannot be combined");
+        return std::nullopt;
+    }
+    if (seen.contains(QStringLiteral("dsn")) && line.dataSource.trimmed().isEmpty()) {
+        error = QStringLiteral("option '--dsn' needs a data source name");
+        return std::nullopt;
+    }
     if (seen.contains(QStringLiteral("batch"))) {
         // A batch takes every query from its rows.
         for (const QString &name : seen) {
@@ -129,13 +141,14 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
 
 // ---------------------------------------------------------------------------
 
-TQuerySession::TQuerySession(const QString &databasePath, const QString &configPath) : m_settings(configPath)
+TQuerySession::TQuerySession(const QString &databasePath, const QString &configPath)
+    : m_dir(std::make_unique<QTemporaryDir>()), m_settings(configPath)
 {
     if (!QFileInfo(databasePath).isFile())
         throw TarquillError(QStringLiteral("找不到数据库文件“%1”").arg(databasePath));
-    if (!m_dir.isValid())
-        throw TarquillError(QStringLiteral("无法创建临时目录：%1").arg(m_dir.errorString()));
-    const QString copy = m_dir.filePath(QStringLiteral("data.mdb"));
+    if (!m_dir->isValid())
+        throw TarquillError(QStringLiteral("无法创建临时目录：%1").arg(m_dir->errorString()));
+    const QString copy = m_dir->filePath(QStringLiteral("data.mdb"));
     QFile original(databasePath);
     if (!original.copy(copy))
         throw TarquillError(QStringLiteral("无法复制数据库文件“%1”：%2").arg(databasePath, original.errorString()));
@@ -153,9 +166,22 @@ TQuerySession::TQuerySession(const QString &databasePath, const QString &configP
     exclusive.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
+TQuerySession::TQuerySession(const DataSource &dataSource, const QString &configPath) : m_settings(configPath)
+{
+    if (!m_dm.DataModuleCreate(ProgramLogin(m_settings, dataSource.name)))
+        throw TarquillError(m_dm.ConnectionError());
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {
+
+std::unique_ptr<TQuerySession> openSession(const TCommandLine &line, const QString &database, const QString &config)
+{
+    if (!line.dataSource.isEmpty())
+        return std::make_unique<TQuerySession>(TQuerySession::DataSource{line.dataSource}, config);
+    return std::make_unique<TQuerySession>(database, config);
+}
 
 int runBatch(const TCommandLine &line, const QString &database, const QString &config, QTextStream &out,
              QTextStream &err, QIODevice &in)
@@ -190,7 +216,7 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
 
     std::unique_ptr<TQuerySession> session;
     try {
-        session = std::make_unique<TQuerySession>(database, config);
+        session = openSession(line, database, config);
     } catch (const TarquillError &e) {
         err << e.message() << Qt::endl;
         return 1;
@@ -236,8 +262,7 @@ int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &er
 
     TQueryAnswer answer;
     try {
-        TQuerySession session(database, config);
-        answer = session.Run(line->request, line->explain);
+        answer = openSession(*line, database, config)->Run(line->request, line->explain);
     } catch (const TarquillError &e) {
         err << e.message() << Qt::endl;
         return 1;

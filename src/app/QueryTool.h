@@ -21,6 +21,7 @@
 struct TCommandLine
 {
     QString database;   // empty: data.mdb beside the executable
+    QString dataSource; // --dsn: the database behind this ODBC data source instead
     QString config;     // empty: config.ini beside the executable
     bool explain = false;
     bool help = false;
@@ -40,6 +41,14 @@ class TQuerySession
 public:
     // Fails with a TarquillError when the database cannot be copied or opened.
     TQuerySession(const QString &databasePath, const QString &configPath);
+    // The database behind an ODBC data source, opened as the program opens
+    // it (user "Orlin", the password setting of configPath): no copy, no
+    // unsealing, nothing written.
+    struct DataSource
+    {
+        QString name;
+    };
+    TQuerySession(const DataSource &dataSource, const QString &configPath);
 
     TQueryAnswer Run(const TQueryRequest &request, bool explain) { return m_runner.Run(request, explain); }
 
@@ -51,7 +60,7 @@ public:
     TQueryRunner &Runner() { return m_runner; }
 
 private:
-    QTemporaryDir m_dir; // outlives the connection to the copy inside it
+    std::unique_ptr<QTemporaryDir> m_dir; // outlives the connection to the copy inside it
     TIniFile m_settings;
     TdmData m_dm;
     TQueryRunner m_runner{m_dm, m_settings};

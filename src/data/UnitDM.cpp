@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 
 TdmData *dmData = nullptr;
 
@@ -58,6 +59,18 @@ QString variantToString(const QVariant &v)
 }
 
 } // namespace
+
+QString FieldNameOf(const QSqlRecord &record, int index)
+{
+    // The SQLite ODBC driver gives the byte length of a UTF-8 name where
+    // ODBC counts characters, so QODBC reads past the end of names like
+    // "工步": the name ends at its terminating NUL.
+    QString name = record.fieldName(index);
+    const qsizetype end = name.indexOf(QChar(0));
+    if (end >= 0)
+        name.truncate(end);
+    return name;
+}
 
 QString QuoteIdentifier(const QString &name)
 {
@@ -191,7 +204,7 @@ void TSharedQuery::open()
     const QSqlRecord record = query.record();
     const int count = record.count();
     for (int i = 0; i < count; ++i)
-        m_fields.append(record.fieldName(i));
+        m_fields.append(FieldNameOf(record, i));
     while (query.next()) {
         QVector<QVariant> row(count);
         for (int i = 0; i < count; ++i)
@@ -287,7 +300,7 @@ TdmData::~TdmData()
     }
 }
 
-bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
+void TdmData::dropConnection()
 {
     m_query.m_statements.clear();
     m_query.m_active = false;
@@ -297,6 +310,36 @@ bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
     }
     m_connectionError.clear();
     m_columns.clear();
+}
+
+bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
+{
+    dropConnection();
+    // QODBC takes a name with these characters as a whole connection string.
+    static const QString notInName = QStringLiteral("[]{}(),;?*=!@\\");
+    if (login.dataSource.trimmed().isEmpty()
+        || std::any_of(login.dataSource.cbegin(), login.dataSource.cend(),
+                       [](QChar c) { return notInName.contains(c) || c.unicode() < 32; })) {
+        m_connectionError = QStringLiteral("数据源名称“%1”无效").arg(login.dataSource);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+    db.setDatabaseName(login.dataSource);
+    db.setUserName(login.user);
+    db.setPassword(login.password);
+    if (!db.open()) {
+        QString reason = db.lastError().text();
+        if (!login.password.isEmpty())
+            reason.replace(login.password, QStringLiteral("******"));
+        m_connectionError = QStringLiteral("无法通过数据源“%1”连接数据库：%2").arg(login.dataSource, reason);
+        return false;
+    }
+    return true;
+}
+
+bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
+{
+    dropConnection();
     // SQLite would create an empty database for a missing file.
     if (!QFileInfo(databasePath).isFile()) {
         m_connectionError = QStringLiteral("找不到数据库文件“%1”").arg(databasePath);
@@ -334,7 +377,7 @@ void TdmData::checkNames(const QString &table, std::initializer_list<QString> co
             throw TarquillError(QStringLiteral("no such table: %1").arg(table));
         QStringList names;
         for (int i = 0; i < record.count(); ++i)
-            names << record.fieldName(i);
+            names << FieldNameOf(record, i);
         it = m_columns.insert(table, names);
     }
     for (const QString &column : columns) {

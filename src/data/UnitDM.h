@@ -73,8 +73,20 @@ private:
     QHash<QString, QSqlQuery> m_statements;
 };
 
+class QSqlRecord;
+// The name of a result column as the database gave it.
+QString FieldNameOf(const QSqlRecord &record, int index);
+
 // Quotes an SQL identifier: double quotes, embedded quotes doubled.
 QString QuoteIdentifier(const QString &name);
+
+// How the program logs in to an ODBC data source.
+struct TDataSourceLogin
+{
+    QString dataSource;
+    QString user;
+    QString password; // never part of a message
+};
 
 // The data module: the connection adonData to the standards database and
 // the shared query adoqData.
@@ -90,6 +102,10 @@ public:
     // ConnectionError) when it cannot be opened; queries then fail with the
     // database error. readOnly never writes to the file.
     bool DataModuleCreate(const QString &databasePath, bool readOnly = false);
+    // Opens the database behind an ODBC data source (unixODBC through
+    // QODBC), as the program does. The same silence on failure; the reason
+    // never holds the password.
+    bool DataModuleCreate(const TDataSourceLogin &login);
     bool Connected() const;
     // The connection to the standards database.
     QSqlDatabase adonData() const;
@@ -117,6 +133,7 @@ public:
     bool Tracing() const { return static_cast<bool>(Trace); }
 
 private:
+    void dropConnection();
     void checkNames(const QString &table, std::initializer_list<QString> columns);
 
     QString m_connectionName;

@@ -1,0 +1,309 @@
+#include "app/QueryTool.h"
+#include "common/Errors.h"
+#include "common/UnitCommon.h"
+#include "common/UnitUtils.h"
+#include "standards/QueryState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The data source "Vemora" in a private odbc.ini, and the shipped database
+// read through it and directly.
+class TestDataSource : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+    QString odbcIni;
+    QString database; // an unsealed copy of the shipped file
+    QString config;
+    std::unique_ptr<TQuerySession> direct, throughSource; // kept over the rows of one table
+
+    QByteArray odbcText() const
+    {
+        QFile f(odbcIni);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeOdbcIni(const QByteArray &text)
+    {
+        QFile f(odbcIni);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QByteArray section(const QString &name, const QString &path) const
+    {
+        return QStringLiteral("[ODBC Data Sources]\n%1=SQLite3\n\n[%1]\nDriver=SQLite3\nDatabase=%2\n")
+            .arg(name, path)
+            .toUtf8();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        // Nothing of the machine's own: unixODBC's user file, HOME and the
+        // XDG folders all lie in the temporary directory.
+        odbcIni = home.filePath(QStringLiteral(".odbc.ini"));
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("ODBCINI", QFile::encodeName(odbcIni));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        QDir(home.path()).mkpath(QStringLiteral("app dir"));
+        database = home.filePath(QStringLiteral("app dir/data.mdb"));
+        config = home.filePath(QStringLiteral("app dir/config.ini"));
+        QVERIFY(QFile::copy(QStringLiteral(TARQUILL_DATA_MDB), database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        UnsealDatabaseFile(database);
+    }
+
+    void init() { QFile::remove(odbcIni); }
+    void cleanupTestCase()
+    {
+        throughSource.reset();
+        direct.reset();
+    }
+
+    void registrationWritesOnce()
+    {
+        QCOMPARE(UserDataSourceFile(), odbcIni);
+        QVERIFY(!DataSourceRegistered(kDataSourceName));
+        RegisterDataSource(database, kDataSourceName);
+        QVERIFY(DataSourceRegistered(kDataSourceName));
+        const QByteArray first = odbcText();
+        QVERIFY2(first.contains("[ODBC Data Sources]\nVemora=SQLite3\n"), first.constData());
+        QVERIFY2(first.contains("[Vemora]\nDriver=SQLite3\nDatabase=" + database.toUtf8() + "\nDescription=Vemora\n"),
+                 first.constData());
+        RegisterDataSource(database, kDataSourceName);
+        QCOMPARE(odbcText(), first);
+    }
+
+    void existingSectionLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("another database") << section(QStringLiteral("Vemora"), QStringLiteral("/srv/other.db")) << true;
+        QTest::newRow("another driver") << QByteArray("[ODBC Data Sources]\nVemora=PostgreSQL Unicode\n\n"
+                                                      "[Vemora]\nDriver=PostgreSQL Unicode\nServername=db\n")
+                                        << false;
+        QTest::newRow("driver name in other case")
+            << QByteArray("[ODBC Data Sources]\nVemora=sqlite3\n\n[Vemora]\nDriver=SQLite3\nDatabase=/x\n") << false;
+        QTest::newRow("section without list entry") << QByteArray("[Vemora]\nDriver=SQLite3\nDatabase=/x\n") << false;
+    }
+    void existingSectionLeftAlone()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, registered);
+        writeOdbcIni(before);
+        QCOMPARE(DataSourceRegistered(kDataSourceName), registered);
+        RegisterDataSource(database, kDataSourceName);
+        QCOMPARE(odbcText(), before);
+    }
+
+    void damagedOdbcIniStillStarts()
+    {
+        writeOdbcIni(QByteArray("[ODBC Data Sources\nVemora\n\x01\x02=[[\n"));
+        DataSourceRegistered(kDataSourceName); // must not crash, whatever it answers
+        TdmData dm;
+        dm.DataModuleCreate(TDataSourceLogin{QStringLiteral("Damaged"), kDataSourceUser, QStringLiteral("s3cret-pw")});
+        QVERIFY(!dm.ConnectionError().contains(QStringLiteral("s3cret-pw")));
+    }
+
+    // A data source that cannot be opened: the module is created, the
+    // first query reports why, and the password appears nowhere.
+    void unusableDataSource_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("dataSource");
+        // unixODBC remembers what the driver manager read for 20 seconds, so
+        // each row has a name of its own, and none is "Vemora".
+        QTest::newRow("missing file") << section(QStringLiteral("Gone"), home.filePath(QStringLiteral("none.mdb")))
+                                           + "NoCreat=1\n"
+                                      << QStringLiteral("Gone");
+        QTest::newRow("unknown driver")
+            << QByteArray("[ODBC Data Sources]\nOdd=Nope\n\n[Odd]\nDriver=No Such Driver\n")
+            << QStringLiteral("Odd");
+        QTest::newRow("no such data source") << QByteArray() << QStringLiteral("Nowhere");
+        QTest::newRow("connection string as name") << QByteArray() << QStringLiteral("Driver=SQLite3;Database=/x");
+    }
+    void unusableDataSource()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, dataSource);
+        writeOdbcIni(ini);
+        const QString password = QStringLiteral("pw-%1-secret").arg(QTest::currentDataTag());
+        TdmData dm;
+        QVERIFY(!dm.DataModuleCreate(TDataSourceLogin{dataSource, kDataSourceUser, password}));
+        QVERIFY(!dm.ConnectionError().isEmpty());
+        QVERIFY(!dm.ConnectionError().contains(password));
+        try {
+            dm.OpenQuery(QStringLiteral("*"), QStringLiteral("车"));
+            QFAIL("a query without a connection must fail");
+        } catch (const TarquillError &e) {
+            QVERIFY(!e.message().contains(password));
+            QCOMPARE(e.message(), dm.ConnectionError());
+        }
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("none.mdb"))));
+    }
+
+    void passwordSetting_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("default") << QByteArray() << QStringLiteral("KWP5081926ZEM");
+        QTest::newRow("set") << QByteArray("[config]\nDBPassword=other;pw\n") << QStringLiteral("other;pw");
+    }
+    void passwordSetting()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+        f.close();
+        const TDataSourceLogin login = ProgramLogin(TIniFile(f.fileName()));
+        QCOMPARE(login.dataSource, QStringLiteral("Vemora"));
+        QCOMPARE(login.user, QStringLiteral("Orlin"));
+        QCOMPARE(login.password, password);
+    }
+
+    void isqlAnswersThroughTheDataSource()
+    {
+        RegisterDataSource(database, kDataSourceName);
+        QProcess isql;
+        isql.start(QStringLiteral("isql"), {QStringLiteral("-b"), QStringLiteral("-d,"), QStringLiteral("Vemora"),
+                                            QStringLiteral("Orlin"), QStringLiteral("x")});
+        QVERIFY(isql.waitForStarted());
+        isql.write("SELECT count(*) FROM \"车\"\n");
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished());
+        QCOMPARE(isql.exitCode(), 0);
+        QSqlDatabase direct = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        direct.setDatabaseName(database);
+        QVERIFY(direct.open());
+        QSqlQuery q(direct);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM \"车\"")) && q.next());
+        const int rows = q.value(0).toInt();
+        QVERIFY(rows > 10);
+        q = QSqlQuery();
+        direct.close();
+        direct = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("count"));
+        const QString output = QString::fromUtf8(isql.readAllStandardOutput());
+        QVERIFY2(output.split(QRegularExpression(QStringLiteral("\\s+"))).contains(QString::number(rows)),
+                 qPrintable(output));
+    }
+
+    // Every work item of every process, through the data source and directly.
+    void sameResultsAsDirect_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<bool>("extras");
+        TQuerySession session(database, config);
+        for (const QString &process : QStringList{"车", "钳", "铣", "刨", "磨", "镗"}) {
+            session.Data().OpenQuery(QStringLiteral("*"), process);
+            QStringList items;
+            TSharedQuery &q = session.Data().adoqData;
+            for (q.First(); !q.Eof(); q.Next())
+                items << q.AsString(QStringLiteral("工步"));
+            QVERIFY(!items.isEmpty());
+            for (int i = 0; i < items.size(); ++i) {
+                const QString item = QString::number(i + 1);
+                QTest::addRow("%s %d %s plain", qPrintable(process), i + 1, qPrintable(items.at(i)))
+                    << process << item << QStringList{"50", "30", "120", "10"} << false;
+                QTest::addRow("%s %d %s options", qPrintable(process), i + 1, qPrintable(items.at(i)))
+                    << process << item << QStringList{"37.5", "12.5", "75", "3"} << true;
+            }
+        }
+    }
+    void sameResultsAsDirect()
+    {
+        QFETCH(QString, process);
+        QFETCH(QString, item);
+        QFETCH(QStringList, inputs);
+        QFETCH(bool, extras);
+        if (!direct) {
+            RegisterDataSource(database, kDataSourceName);
+            direct = std::make_unique<TQuerySession>(database, config);
+            throughSource = std::make_unique<TQuerySession>(TQuerySession::DataSource{kDataSourceName}, config);
+        }
+        TQueryRequest request;
+        request.process = process;
+        request.item = item;
+        for (int i = 0; i < 4; ++i)
+            request.inputs[i] = inputs.at(i);
+        if (extras) {
+            direct->Data().OpenQuery(QStringLiteral("*"), QStringLiteral("材料系数"), QStringLiteral("工艺"), process);
+            if (!direct->Data().adoqData.IsEmpty())
+                request.material = direct->Data().adoqData.AsString(QStringLiteral("材料"));
+            request.roughness = QStringLiteral("1.6");
+            request.sizeTolerance = request.formTolerance = request.throughHole = true;
+            request.angle = 30;
+        }
+        const TQueryAnswer a = direct->Run(request, false);
+        const TQueryAnswer b = throughSource->Run(request, false);
+        QCOMPARE(b.error, a.error);
+        QCOMPARE(b.ok, a.ok);
+        QCOMPARE(b.result, a.result);
+    }
+
+    void queryToolThroughDataSource()
+    {
+        RegisterDataSource(database, kDataSourceName);
+        const QByteArray before = [this] {
+            QFile f(database);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QStringList query{"--process", "车", "--item", "车外圆", "--in1", "50", "--in3", "120"};
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QFile none;
+        const QString configArg = QStringLiteral("--config=") + config;
+        QCOMPARE(RunQueryTool(QStringList{"--dsn", "Vemora", configArg} + query, out, err, none), 0);
+        QString directText, directErr;
+        QTextStream dout(&directText), derr(&directErr);
+        QCOMPARE(RunQueryTool(QStringList{"--db", database, configArg} + query, dout, derr, none), 0);
+        out.flush();
+        dout.flush();
+        QCOMPARE(outText, directText);
+        QVERIFY(!outText.trimmed().isEmpty());
+        QFile f(database);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(home.filePath(QStringLiteral("app dir"))).entryList(QDir::Files), QStringList{"data.mdb"});
+    }
+
+    void queryToolBadDataSource_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::newRow("unknown data source") << QStringList{"--dsn", "NoSuchSource"} << 1;
+        QTest::newRow("with --db") << QStringList{"--dsn", "Vemora", "--db", "x.mdb"} << 2;
+        QTest::newRow("empty name") << QStringList{"--dsn", ""} << 2;
+    }
+    void queryToolBadDataSource()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QFile none;
+        QCOMPARE(RunQueryTool(arguments + QStringList{"--config", config, "--process", "车", "--item", "1"}, out, err,
+                              none),
+                 code);
+        err.flush();
+        QVERIFY(!errText.isEmpty());
+        QVERIFY(!errText.contains(QStringLiteral("KWP5081926ZEM")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSource)
+#include "tst_datasource.moc"
