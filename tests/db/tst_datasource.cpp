@@ -262,12 +262,14 @@ private slots:
             QFile f(database);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        const QStringList query{"--process", "车", "--item", "车外圆", "--in1", "50", "--in3", "120"};
+        const QStringList query{"--process", "车", "--item", "车外圆", "--in1", "50", "--in3", "120", "--material", "碳钢"};
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         QFile none;
         const QString configArg = QStringLiteral("--config=") + config;
-        QCOMPARE(RunQueryTool(QStringList{"--dsn", "Vemora", configArg} + query, out, err, none), 0);
+        const int code = RunQueryTool(QStringList{"--dsn", "Vemora", configArg} + query, out, err, none);
+        err.flush();
+        QVERIFY2(code == 0, qPrintable(errText));
         QString directText, directErr;
         QTextStream dout(&directText), derr(&directErr);
         QCOMPARE(RunQueryTool(QStringList{"--db", database, configArg} + query, dout, derr, none), 0);
