@@ -32,6 +32,17 @@ double CoarsePitch(double size)
     return pitch.value(size);
 }
 
+// Shaft keyway depth t1 for a key of width b (GB/T 1095).
+double KeywayDepth(double b)
+{
+    static const QMap<double, double> depth = {{4, 2.5}, {5, 3},  {6, 3.5}, {8, 4},  {10, 5},  {12, 5},  {14, 5.5},
+                                               {16, 6},  {18, 7}, {20, 7.5}, {22, 9}, {25, 9},  {28, 10}, {32, 11},
+                                               {36, 12}, {40, 13}};
+    if (!depth.contains(b))
+        throw TarquillError(QStringLiteral("no keyway depth for b = %1").arg(FloatToStr(b)));
+    return depth.value(b);
+}
+
 namespace {
 
 constexpr double kSteelKgPerMm3 = 7.85e-6;
@@ -82,10 +93,29 @@ Basic profile(const TableParams &p, const CellInput &c)
     return b;
 }
 
-// Grooves: plunges of the tool width side by side, each to the depth.
+// Corner arcs: the corner (1 − π/4)·R² of the section is roughed out in
+// straight layers of ap at the roughing feed, each with its approach; one
+// finishing cut then follows the arc (π/2·R) at the finishing feed.
+Basic arc(const TableParams &p, const CellInput &c)
+{
+    const double n = SpindleSpeed(p["v"], c.col, p["nmax"]);
+    const double corner = (1 - pi / 4) * c.row * c.row;
+    const int layers = Passes(p["depth_ratio"] * c.row, p["ap"]);
+    Basic b;
+    b.passes = layers + 1;
+    b.minutes = (corner / p["ap"] + layers * p["l12"]) / (n * p["f_rough"])
+        + (pi / 2 * c.row + p["l12"]) / (n * p["f"]);
+    b.valid = c.row <= p.Or("max_ratio", 1e9) * c.col;
+    return b;
+}
+
+// Grooves: plunges of the tool width side by side, each to the depth. The
+// table has no diameter: the speed is set for d_ref, or for depth_d times
+// the depth where that is larger (a deep groove lies in a large part).
 Basic groove(const TableParams &p, const CellInput &c)
 {
-    const double n = SpindleSpeed(p["v"], p["d_ref"], p["nmax"]);
+    const double d = std::max(p["d_ref"], p.Or("depth_d", 0) * c.row);
+    const double n = SpindleSpeed(p["v"], d, p["nmax"]);
     Basic b;
     b.passes = Passes(c.col, p["tool_w"]);
     b.minutes = b.passes * (c.row + p["l12"]) / (n * p["f"]);
@@ -104,13 +134,18 @@ Basic thread(const TableParams &p, const CellInput &c)
     return b;
 }
 
-// Taps and dies: in at the pitch, out again "back" times as long.
+// Taps and dies: in at the pitch, out again "back" times as long; from
+// size set2 on a set of two taps, from set3 on three, each changed in
+// t_change + t_change_d·M minutes.
 Basic tap(const TableParams &p, const CellInput &c)
 {
     const double pitch = CoarsePitch(c.row);
     const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
+    const int tools = 1 + (c.row >= p.Or("set2", 1e9) ? 1 : 0) + (c.row >= p.Or("set3", 1e9) ? 1 : 0);
     Basic b;
-    b.minutes = (c.col + p["l12"]) / (n * pitch) * (1 + p["back"]);
+    b.passes = tools;
+    b.minutes = tools * ((c.col + p["l12"]) / (n * pitch) * (1 + p["back"]) + p.Or("t_change", 0)
+                         + p.Or("t_change_d", 0) * c.row);
     return b;
 }
 
@@ -125,36 +160,41 @@ Basic stepShort(const TableParams &p, const CellInput &c)
 }
 
 // A stepped bore: the small bore D2 through the total depth H, then the
-// large bore D1 (beside) opened up over its depth h (beside2).
+// large bore D1 (beside) opened up over its depth h (beside2), at most H.
 Basic stepBore(const TableParams &p, const CellInput &c)
 {
     const double f = p["f"];
+    const double h = std::min(c.beside2, c.col);
     const int through = Passes(p["allow"], p["ap"]);
     const int open = Passes((c.beside - c.row) / 2, p["ap"]);
     Basic b;
     b.passes = through + open;
     b.minutes = through * (c.col + p["l12"]) / (SpindleSpeed(p["v"], c.row, p["nmax"]) * f)
-        + open * (c.beside2 + p["l12"]) / (SpindleSpeed(p["v"], c.beside, p["nmax"]) * f);
-    b.valid = c.col > c.beside2;
+        + open * (h + p["l12"]) / (SpindleSpeed(p["v"], c.beside, p["nmax"]) * f);
     return b;
 }
 
-// Facing and parting: the radial feed crosses the face while the spindle
-// speed follows the cutting speed up to the machine's top speed, so
-// T = ∫ dr / (n(r)·f) from the inner to the outer radius.
+// The long part of a stepped shaft: D (row) turned over the whole length H,
+// plus step_share of the material a step down from D would remove over H:
+// turning from D to d over h at the mean diameter takes
+// π·(D² − d²)·(h + l12)/(4000·ap·v·f), and the short table, which sees only
+// d, cannot carry the part that grows with D.
+Basic stepLong(const TableParams &p, const CellInput &c)
+{
+    Basic b = rev(p, c.row, c.col);
+    b.minutes += p["step_share"] * pi * c.row * c.row * (c.col + p["l12"]) / (4000 * p["ap"] * p["v"] * p["f"]);
+    return b;
+}
+
+// Facing and parting: the radial feed crosses the face from the outer
+// diameter to the centre. A manual lathe holds one speed per cut, the one
+// the cutting speed allows at the outer diameter.
 Basic face(const TableParams &p, const CellInput &c)
 {
-    const double v = p["v"], f = p["f"], nmax = p["nmax"];
-    const double outer = c.row / 2, inner = p.Or("inner_ratio", 0) * outer;
-    const double rc = 1000 * v / (2 * pi * nmax); // below this radius the speed is nmax
-    const auto traverse = [&](double a, double b) {
-        const double slowA = std::max(a, rc), slowB = std::max(b, rc);
-        const double fast = std::max(0.0, std::min(b, rc) - a);
-        return fast / (nmax * f) + pi * (slowB * slowB - slowA * slowA) / (1000 * v * f);
-    };
+    const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
     Basic b;
     b.passes = layerPasses(p);
-    b.minutes = b.passes * (traverse(inner, outer) + p["l12"] / (SpindleSpeed(v, c.row, nmax) * f));
+    b.minutes = b.passes * (c.row / 2 + p["l12"]) / (n * p["f"]);
     return b;
 }
 
@@ -251,18 +291,40 @@ Basic slot(const TableParams &p, double depth, double width, double length)
 }
 
 Basic planeSlot(const TableParams &p, const CellInput &c) { return slot(p, c.row, c.col, c.key2); }
-// Keyways: as deep as depth_ratio times their width.
-Basic planeKeyway(const TableParams &p, const CellInput &c) { return slot(p, p["depth_ratio"] * c.row, c.row, c.col); }
+
+Basic planeKeyway(const TableParams &p, const CellInput &c) { return slot(p, KeywayDepth(c.row), c.row, c.col); }
+
+// Dovetails: the centre slot planed across its width in layers of ap to
+// the depth "allow", then each of the two flanks fed down its slant
+// (depth / sin angle) in flank_passes cuts at flank_f.
+Basic planeDovetail(const TableParams &p, const CellInput &c)
+{
+    const double slant = p["allow"] / std::sin(p["angle"] * pi / 180);
+    const int layers = Passes(p["allow"], p["ap"]);
+    const int flankCuts = 2 * int(p["flank_passes"]);
+    Basic b;
+    b.passes = layers + flankCuts;
+    b.minutes = (layers * (c.row + p["b_over"]) / p["f"] + flankCuts * (slant + p["b_over"]) / p["flank_f"])
+        / strokes(p, c.col);
+    return b;
+}
 
 // Surface grinding: strokes of the table (length + overrun at vt m/min),
-// a cross feed fc per stroke over width + b_over, layers of ap plus
-// spark-out passes.
+// a cross feed per stroke over width + b_over. Roughing takes the
+// allowance but allow_f in layers of ap at the cross feed fc; finishing
+// takes allow_f in layers of ap_f plus the spark-out passes at fc_f (both
+// default to the roughing figures).
 Basic grindFlat(const TableParams &p, double length, double width)
 {
+    const double allowF = p.Or("allow_f", 0);
+    const int rough = allowF < p["allow"] ? Passes(p["allow"] - allowF, p["ap"]) : 0;
+    const int finish = (allowF > 0 ? Passes(allowF, p.Or("ap_f", p["ap"])) : 0) + int(p["spark"]);
+    const double over = width + p["b_over"];
+    const int stepsRough = Passes(over, p["fc"]);
+    const int stepsFinish = Passes(over, p.Or("fc_f", p["fc"]));
     Basic b;
-    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
-    const int steps = Passes(width + p["b_over"], p["fc"]);
-    b.minutes = b.passes * steps * (length + p["l12"]) / (1000 * p["vt"]);
+    b.passes = rough + finish;
+    b.minutes = (rough * stepsRough + finish * stepsFinish) * (length + p["l12"]) / (1000 * p["vt"]);
     return b;
 }
 
@@ -281,14 +343,16 @@ Basic grindRound(const TableParams &p, const CellInput &c)
     return b;
 }
 
-// Face grinding of an annulus (hole d = row, outer D = col): the wheel
-// crosses the ring width at fr mm per work revolution.
+// Face grinding of an annulus (hole d = row, outer D = col): the wheel face
+// covers wheel_w of the ring at a time and is plunged the allowance at fr
+// mm per work revolution, then sparks out for spark_rev revolutions; a ring
+// wider than the wheel takes several plunges.
 Basic grindFace(const TableParams &p, const CellInput &c)
 {
     const double nw = SpindleSpeed(p["vw"], c.col, p["nmax"]);
     Basic b;
-    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
-    b.minutes = b.passes * ((c.col - c.row) / 2 + p["l12"]) / (nw * p["fr"]);
+    b.passes = Passes((c.col - c.row) / 2, p["wheel_w"]);
+    b.minutes = b.passes * (p["allow"] / p["fr"] + p["spark_rev"]) / nw;
     b.valid = c.col >= c.row + 2 * p["wall"];
     return b;
 }
@@ -301,11 +365,13 @@ Model FindModel(const QString &name)
         {QStringLiteral("rev"), revModel},
         {QStringLiteral("sleeve"), sleeve},
         {QStringLiteral("profile"), profile},
+        {QStringLiteral("arc"), arc},
         {QStringLiteral("groove"), groove},
         {QStringLiteral("thread"), thread},
         {QStringLiteral("tap"), tap},
         {QStringLiteral("step_short"), stepShort},
         {QStringLiteral("step_bore"), stepBore},
+        {QStringLiteral("step_long"), stepLong},
         {QStringLiteral("face"), face},
         {QStringLiteral("centre"), centre},
         {QStringLiteral("linear"), linear},
@@ -320,6 +386,7 @@ Model FindModel(const QString &name)
         {QStringLiteral("plane_step"), planeStep},
         {QStringLiteral("plane_slot"), planeSlot},
         {QStringLiteral("plane_keyway"), planeKeyway},
+        {QStringLiteral("plane_dovetail"), planeDovetail},
         {QStringLiteral("grind_flat"), grindFlatByLength},
         {QStringLiteral("grind_flat_w"), grindFlatByWidth},
         {QStringLiteral("grind_round"), grindRound},

@@ -38,3 +38,4 @@ double StandardMinutes(const TableParams &p, const Basic &basic);
 double SpindleSpeed(double v, double diameter, double nmax); // rev/min
 int Passes(double allowance, double depthOfCut);
 double CoarsePitch(double size); // ISO metric coarse pitch of M<size>
+double KeywayDepth(double b);    // shaft keyway depth t1 for key width b

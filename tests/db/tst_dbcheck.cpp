@@ -58,7 +58,7 @@ private slots:
                                                   << "外圆倒角: key D \"0.50\" is not a plain positive number";
         QTest::newRow("step bore h not ascending") << Spoil([](Sources &s) { table(s, "车台阶孔").rows[1][2] = "4"; })
                                                    << "车台阶孔: key h does not ascend at 4";
-        QTest::newRow("short step keyed by D2") << Spoil([](Sources &s) { table(s, "车台阶轴（短）").rows[1][1] = "6"; })
+        QTest::newRow("short step keyed by D2") << Spoil([](Sources &s) { table(s, "车台阶轴（短）").rows[2][1] = "6"; })
                                                 << "车台阶轴（短）: key D2 does not ascend at 6";
         QTest::newRow("two-key grid missing a row") << Spoil([](Sources &s) { table(s, "铣台阶").rows.removeAt(3); })
                                                     << "铣台阶: not a full grid";

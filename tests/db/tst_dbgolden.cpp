@@ -30,17 +30,20 @@ private slots:
         // n = 1000·100/(π·50) = 636.62; basic 2·(100 + 4)/(636.62·0.3) = 1.0891;
         // aux 0.9 + 2·0.05; load 0.5 + 0.02·1.5413 kg; ×1.08 = 2.8298
         QTest::newRow("车外圆 Ø50×100") << "车外圆" << "50" << 4 << "2.83";
-        // rc = 100000/(2π·1400) = 11.368; ∫ = 11.368/(1400·0.25) + π(25² − 11.368²)/25000
-        // = 0.09478; approach 2/(636.62·0.25) = 0.01257; two passes 0.21470;
-        // + aux 0.6 + load 0.5, ×1.08 = 1.4199
-        QTest::newRow("车端面 Ø50") << "车端面" << "50" << 1 << "1.42";
+        // One speed for the cut, n = 636.62: two passes 2·(25 + 2)/(636.62·0.25)
+        // = 0.33930; + aux 0.5 + 2·0.05, load 0.5; ×1.08 = 1.5545
+        QTest::newRow("车端面 Ø50") << "车端面" << "50" << 1 << "1.55";
+        // n = 60000/(π·50) = 381.97; (25 + 2)/(381.97·0.08) = 0.88357; aux 0.4 + 0.05,
+        // load 0.3; ×1.08 = 1.7643
+        QTest::newRow("切断 Ø50") << "切断" << "50" << 1 << "1.76";
         // p 2.5, n = 12000/(π·20) = 190.99, passes ceil(1.5335/0.15) + 2 = 13;
         // 13·((50 + 6)/(190.99·2.5) + 0.08) = 2.5647; aux 1 + 0.26, load 0.5; ×1.08 = 4.6707
         QTest::newRow("车外螺纹 M20×50") << "车外螺纹" << "20" << 4 << "4.67";
         // 3 layers · 50·100/3000 = 5; + aux 1.0 + load 0.3; ×1.10 = 6.93
         QTest::newRow("锉平面 50×100") << "锉平面" << "50" << 6 << "6.93";
-        // v_f = 0.1·4·795.77 = 318.31; (100 + 4)/318.31 = 0.3267; aux 1.1, load 1; ×1.08 = 2.6209
-        QTest::newRow("铣侧面 100×20") << "铣侧面" << "100" << 3 << "2.62";
+        // v 30 with the HSS end mill: v_f = 0.1·4·477.46 = 190.99; (100 + 4)/190.99
+        // = 0.54454; aux 1.1, load 1; ×1.08 = 2.8561
+        QTest::newRow("铣侧面 100×20") << "铣侧面" << "100" << 3 << "2.86";
         // N = 1000/(240·(1/15 + 1/25)) = 39.06; 2·(100 + 4)/(39.06·0.4) = 13.312;
         // aux 1.2, load 1; ×1.08 = 16.753
         QTest::newRow("刨平面 100×200") << "刨平面" << "100" << 4 << "16.75";
@@ -49,6 +52,38 @@ private slots:
         QTest::newRow("磨外圆 Ø50×100") << "磨外圆" << "50" << 3 << "3.63";
         // n = 190.99, 2·105/(190.99·0.3) = 3.6652; aux 2.6, load 3; ×1.08 = 10.006
         QTest::newRow("粗镗孔 Ø100×100") << "粗镗孔" << "100" << 5 << "10.01";
+        // Follows 粗镗孔 without a second load: n = 318.31, (100 + 5)/(318.31·0.1)
+        // = 3.29867; aux 3.0 + 0.3; ×1.08 = 7.1266
+        QTest::newRow("精镗孔 Ø100×100") << "精镗孔" << "100" << 5 << "7.13";
+        // Ring Ø100/Ø50 plunged: n_w = 63.662, one plunge (25 ≤ 35),
+        // (0.1/0.005 + 10)/63.662 = 0.47124; aux 1.0, load 0.5; ×1.09 = 2.1487
+        QTest::newRow("磨端面 Ø50/Ø100") << "磨端面" << "50" << 7 << "2.15";
+        // 13 rough passes of 6 strokes (fc 20 over 120), 5 + 2 finishing of 12
+        // (fc 10): 162 strokes × 230/15000 = 2.484; aux 1.0, load 0.5; ×1.09 = 4.3426
+        QTest::newRow("磨平面 200×100") << "磨平面" << "200" << 6 << "4.34";
+        // N = 39.0625; centre 4·104/0.2 = 2080 strokes, flanks 4·(8/sin 55° + 4)/0.1
+        // = 550.65; 67.345 min; aux 3.0 + 8·0.1, load 1; ×1.08 = 77.916
+        QTest::newRow("刨燕尾槽 100×200") << "刨燕尾槽" << "100" << 4 << "77.92";
+        // Key width 10, depth t1 5; N = 60 (capped); (5 + 1)/(60·0.08) = 1.25;
+        // aux 1.5 + 0.1, load 1; ×1.08 = 4.158
+        QTest::newRow("刨键槽 b10×100") << "刨键槽" << "10" << 5 << "4.16";
+        // n = 159.155; corner (1 − π/4)·400 = 85.841 in 3 layers of 2:
+        // (42.920 + 3·2)/(159.155·0.25) = 1.22950; finishing (31.416 + 2)/(159.155·0.1)
+        // = 2.09958; aux 0.8 + 4·0.05, load 0.1; ×1.08 = 4.7834
+        QTest::newRow("车外圆弧 R20 Ø120") << "车外圆弧" << "20" << 6 << "4.78";
+        // Groove 10 deep lies in a Ø80 part: n = 238.73, (10 + 1)/(238.73·0.08)
+        // = 0.57596; aux 0.5 + 0.03, load 0.3; ×1.08 = 1.5184
+        QTest::newRow("车槽 10×4") << "车槽" << "10" << 3 << "1.52";
+        // Three taps: n = 39.789, P 5: 3·(63/(39.789·5)·1.5 + 0.2 + 0.48) = 3.46506;
+        // aux 0.8, load 0.3; ×1.10 = 5.0216
+        QTest::newRow("攻螺纹 M48×60") << "攻螺纹" << "48" << 8 << "5.02";
+        // Bore Ø20 through 50 (2 passes at 1273.24 rev/min) = 0.41626; open to
+        // Ø26 over 40 (2 passes at 979.42) = 0.43905; aux 1.2 + 0.2, load 0.5;
+        // ×1.08 = 2.9757
+        QTest::newRow("车台阶孔 d20 H50") << "车台阶孔" << "20" << 7 << "2.98";
+        // Ø20 over 50 (2 passes at 1400) = 0.25714 + step share
+        // 0.2·π·400·54/240000 = 0.05655; aux 1.0, load 0.5 + 0.02·0.123; ×1.08 = 1.9614
+        QTest::newRow("车台阶轴（长） D20 H50") << "车台阶轴（长）" << "20" << 5 << "1.96";
     }
     void handComputedCells()
     {
@@ -66,13 +101,29 @@ private slots:
         QFAIL("row not found");
     }
 
-    // A 110 mm pass at v_f 318 mm/min: (110 + 4)/318.31 = 0.358 min of basic time.
+    // A 110 mm pass at v_f 191 mm/min: (110 + 4)/190.99 = 0.597 min of basic time.
     void millingPassBasicTime()
     {
         const CuttingData data = CuttingData::Read(dbDir() + QStringLiteral("/cutting-data.ini"));
         const TableParams p(data, QStringLiteral("铣/铣侧面"));
         const Basic b = FindModel(p.Text("model"))(p, CellInput{110, 0, 0, 0, 20});
-        QCOMPARE(std::round(b.minutes * 100) / 100, 0.36);
+        QCOMPARE(std::round(b.minutes * 100) / 100, 0.6);
+    }
+
+    // Shaft keyway depths of GB/T 1095, not a fixed share of the width.
+    void keywayDepth_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("depth");
+        QTest::newRow("b 4") << 4.0 << 2.5;
+        QTest::newRow("b 10") << 10.0 << 5.0;
+        QTest::newRow("b 20") << 20.0 << 7.5;
+        QTest::newRow("b 32") << 32.0 << 11.0;
+    }
+    void keywayDepth()
+    {
+        QFETCH(double, width);
+        QTEST(KeywayDepth(width), "depth");
     }
 
     void generatorReproducesCommittedTables()

@@ -1,6 +1,9 @@
+#include "app/AppSettings.h"
 #include "common/UnitUtils.h"
 #include "data/Lookups.h"
 #include "data/UnitDM.h"
+#include "standards/Computations.h"
+#include "standards/InputLayouts.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -35,10 +38,11 @@ private slots:
         QTest::newRow("车外圆 on a cell") << "车外圆" << "D" << 50.0 << 100.0 << 1 << 2.83;
         // Between D 30 (2.34) and D 50 (2.83).
         QTest::newRow("车外圆 between keys") << "车外圆" << "D" << 40.0 << 100.0 << 1 << 2.585;
-        QTest::newRow("车台阶轴（长） by D1") << "车台阶轴（长）" << "D1" << 20.0 << 50.0 << 2 << 1.90;
-        QTest::newRow("车台阶孔 by h") << "车台阶孔" << "h" << 8.0 << 30.0 << 3 << 2.54;
+        QTest::newRow("车台阶轴（长） by D1") << "车台阶轴（长）" << "D1" << 20.0 << 50.0 << 2 << 1.96;
+        // h 40 is the row of d 20 (h = 2·d).
+        QTest::newRow("车台阶孔 by h") << "车台阶孔" << "h" << 40.0 << 50.0 << 3 << 2.98;
         QTest::newRow("钳 锉平面") << "锉平面" << "D" << 50.0 << 100.0 << 1 << 6.93;
-        QTest::newRow("铣 铣侧面") << "铣侧面" << "L" << 100.0 << 20.0 << 1 << 2.62;
+        QTest::newRow("铣 铣侧面") << "铣侧面" << "L" << 100.0 << 20.0 << 1 << 2.86;
         QTest::newRow("刨 刨平面") << "刨平面" << "L" << 100.0 << 200.0 << 1 << 16.75;
         QTest::newRow("磨 磨外圆") << "磨外圆" << "D" << 50.0 << 100.0 << 1 << 3.63;
         QTest::newRow("镗 粗镗孔") << "粗镗孔" << "D" << 100.0 << 100.0 << 1 << 10.01;
@@ -84,7 +88,7 @@ private slots:
         QTest::addColumn<QString>("locate");
         QTest::addColumn<double>("diameter");
         QTest::addColumn<double>("expected");
-        QTest::newRow("车端面") << "车端面" << "D" << 50.0 << 1.42;
+        QTest::newRow("车端面") << "车端面" << "D" << 50.0 << 1.55;
         QTest::newRow("孔口倒角去毛刺 by L") << "孔口倒角去毛刺" << "L" << 10.0 << 0.45;
     }
     void oneWay()
@@ -130,6 +134,67 @@ private slots:
         else
             QCOMPARE(value, expected);
     }
+    // Whole queries on the shipped file against estimates made apart from
+    // the tables, the way a planner would: cutting time from handbook data
+    // (carbon steel, Ra 3.2, factor 1) plus handling and allowances. Each
+    // answer must lie within ×1.5 of its estimate.
+    void againstEstimates_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<double>("estimate");
+        using L = QStringList;
+        // Bore Ø20 through 50 in two cuts at 1273 rev/min, 0.2 mm/rev (0.42),
+        // open to Ø24 over 40 in two cuts (0.41), set-up and measuring 1.4,
+        // load 0.5, +8 %.
+        QTest::newRow("车台阶孔 d20 d1 24 H50 h40") << "车" << 17 << L{"20", "24", "50", "40"} << 2.94;
+        // Ø100 over 100 in two cuts at 318 rev/min, 0.3 mm/rev (2.18), then 15
+        // cuts of 2 mm from Ø100 to Ø40 over 50 at the mean Ø70 (5.93), aux and
+        // load 2.75, +8 %.
+        QTest::newRow("车台阶轴 D100 d40 H100 h50") << "车" << 16 << L{"100", "40", "100", "50"} << 12.0;
+        QTest::newRow("车台阶轴 D50 d40 H100 h50") << "车" << 16 << L{"50", "40", "100", "50"} << 4.46;
+        // Corner of R20 roughed in three layers, arc finished at 0.1 mm/rev at
+        // 159 rev/min; gauge checks.
+        QTest::newRow("车外圆弧 Ø120 R20") << "车" << 11 << L{"120", "", "20", ""} << 4.3;
+        // One plunge of 0.1 mm at 0.005 mm/rev and spark-out at 64 rev/min,
+        // load, dressing and measuring.
+        QTest::newRow("磨端面 Ø50/Ø100") << "磨" << 5 << L{"50", "", "100", ""} << 2.2;
+        // Constant speed for Ø200 (159 rev/min), two cuts of 102 mm at 0.25.
+        QTest::newRow("车端面 Ø200") << "车" << 18 << L{"200", "", "", ""} << 6.7;
+        // Centre slot 100 wide, 8 deep in four layers and two 55° flanks, at 39
+        // double strokes/min; less the 20 % of the small-angle tool.
+        QTest::newRow("刨燕尾槽 100×200") << "刨" << 7 << L{"200", "", "100", ""} << 52.5;
+        // Three taps M48 × 5 through 60 mm at 40 rev/min, reversing out.
+        QTest::newRow("攻螺纹 M48×60") << "钳" << 13 << L{"48", "", "60", ""} << 5.0;
+        // Ø100 × 100 at 477 rev/min, 2 mm side allowance, v_f 191 mm/min.
+        QTest::newRow("铣侧面 100×20") << "铣" << 6 << L{"100", "", "20", ""} << 2.8;
+    }
+    void againstEstimates()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QStringList, inputs);
+        QFETCH(double, estimate);
+        const TProcess p = *ProcessFromKey(process);
+        dm.OpenQuery(QStringLiteral("*"), process);
+        for (int i = 1; i < item; ++i)
+            dm.adoqData.Next();
+        TQueryState state;
+        state.itemIndex = item;
+        state.itemText = dm.adoqData.AsString(QStringLiteral("工步"));
+        ApplyInputLayout(p, item, state);
+        for (int i = 0; i < 4; ++i)
+            state.inputs[i] = inputs[i];
+        state.material = QStringLiteral("碳钢");
+        TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
+        const TQueryOutcome outcome = RunQuery(p, state, dm, settings);
+        QVERIFY(!outcome.notice);
+        const double answer = outcome.result.value().toDouble();
+        QVERIFY2(answer <= 1.5 * estimate && answer * 1.5 >= estimate,
+                 qPrintable(QStringLiteral("%1 min against an estimate of %2").arg(answer).arg(estimate)));
+    }
+
     // Every work item of every process table has its 150 × 125 picture.
     void pictures_data()
     {
