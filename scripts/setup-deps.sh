@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-odbc
   unixodbc unixodbc-dev odbcinst libsqliteodbc libsimpleini-dev fonts-noto-cjk
   desktop-file-utils
+  libxlsxwriter-dev python3-openpyxl poppler-utils fonts-wqy-microhei
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/QueryTool.h"
 
+#include "app/SheetExport.h"
 #include "common/Csv.h"
 #include "common/Errors.h"
 #include "common/UnitCommon.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The query's own options are also the column names of a batch.
-const QStringList kToolValueOptions{"db", "dsn", "config", "batch"};
+const QStringList kToolValueOptions{"db", "dsn", "config", "batch", "xlsx", "pdf"};
 const QStringList kToolFlagOptions{"explain", "help"};
 
 QString readAllText(QIODevice &device) { return QString::fromUtf8(device.readAll()); }
@@ -28,12 +29,13 @@ QString QueryToolUsage()
         "                      [--in1 T] [--in2 T] [--in3 T] [--in4 T] [--material T] [--roughness T]\n"
         "                      [--thread T] [--size-tolerance] [--form-tolerance] [--through-hole]\n"
         "                      [--tapered-hole] [--angle 19|30] [--explain]\n"
-        "       tarquill-query [--db FILE|--dsn NAME] [--config FILE] --batch FILE.csv|-\n"
+        "       tarquill-query [--db FILE|--dsn NAME] [--config FILE] --batch FILE.csv|- [--xlsx OUT.xlsx] [--pdf OUT.pdf]\n"
         "\n"
         "Prints the standard time in minutes of one work step, as the program's result\n"
         "field shows it; --explain adds the lookups and coefficients behind it.\n"
         "A batch reads CSV with a header of option names (process,item,in1,...) and writes\n"
-        "the same columns plus minutes and error.\n"
+        "the same columns with minutes and error filled in; other columns pass through.\n"
+        "--xlsx and --pdf also write the answered batch as a time sheet (工时汇总单).\n"
         "Defaults: data.mdb and config.ini beside this program. --dsn reads the database\n"
         "behind an ODBC data source (such as Vemora) the way the program does, and writes nothing.\n"
         "Exit status: 0 done, 1 the query failed or a file could not be read, 2 bad command line.\n");
@@ -100,6 +102,10 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
             line.config = value;
         else if (name == QLatin1String("batch"))
             line.batch = value;
+        else if (name == QLatin1String("xlsx"))
+            line.xlsx = value;
+        else if (name == QLatin1String("pdf"))
+            line.pdf = value;
         else if (name == QLatin1String("explain"))
             line.explain = true;
         else if (name == QLatin1String("help"))
@@ -127,6 +133,12 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
             }
         }
         return line;
+    }
+    for (const char *document : {"xlsx", "pdf"}) {
+        if (seen.contains(QLatin1String(document))) {
+            error = QStringLiteral("option '--%1' needs '--batch'").arg(QLatin1String(document));
+            return std::nullopt;
+        }
     }
     if (!seen.contains(QStringLiteral("process"))) {
         error = QStringLiteral("missing '--process'");
@@ -183,8 +195,22 @@ std::unique_ptr<TQuerySession> openSession(const TCommandLine &line, const QStri
     return std::make_unique<TQuerySession>(database, config);
 }
 
+// Writes the answered batch as time-sheet documents.
+bool exportSheet(const TCommandLine &line, const QString &answered, TQueryRunner &runner, QTextStream &err)
+{
+    QString error;
+    std::optional<TTimeSheet> sheet = TTimeSheet::FromCsv(answered.toUtf8(), error);
+    if (sheet)
+        sheet->Recompute(runner); // the same session answers the same; this describes each step
+    const bool ok = sheet && (line.xlsx.isEmpty() || ExportXlsx(*sheet, line.xlsx, error))
+                    && (line.pdf.isEmpty() || ExportPdf(*sheet, line.pdf, error));
+    if (!ok)
+        err << error << Qt::endl;
+    return ok;
+}
+
 int runBatch(const TCommandLine &line, const QString &database, const QString &config, QTextStream &out,
-             QTextStream &err, QIODevice &in)
+             QTextStream &err, QIODevice &in, bool progress)
 {
     QString text;
     if (line.batch == QLatin1String("-")) {
@@ -222,8 +248,18 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
         return 1;
     }
 
-    out << CsvRecord(columns->Header());
+    const bool documents = !line.xlsx.isEmpty() || !line.pdf.isEmpty();
+    QString answered; // kept only for the documents
+    const auto write = [&](const QString &record) {
+        out << record;
+        if (documents)
+            answered += record;
+    };
+    write(CsvRecord(columns->Header()));
+    const qsizetype rows = records->size() - 1;
     for (qsizetype r = 1; r < records->size(); ++r) {
+        if (progress && (r % 20 == 1 || r == rows))
+            err << QStringLiteral("\r已处理 %1 / %2 行").arg(r).arg(rows) << Qt::flush;
         const QStringList &row = records->at(r);
         QString minutes, rowError;
         if (row.size() != width) {
@@ -236,14 +272,27 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
                 rowError = answer.error;
             }
         }
-        out << CsvRecord(columns->Answer(row, minutes, rowError));
+        write(CsvRecord(columns->Answer(row, minutes, rowError)));
     }
+    if (progress && rows > 0)
+        err << Qt::endl;
+    if (documents && !exportSheet(line, answered, session->Runner(), err))
+        return 1;
     return 0;
 }
 
 } // namespace
 
-int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &err, QIODevice &in)
+bool QueryToolNeedsGui(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--pdf") || a.startsWith(QLatin1String("--pdf=")))
+            return true;
+    }
+    return false;
+}
+
+int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &err, QIODevice &in, bool progress)
 {
     QString error;
     const std::optional<TCommandLine> line = ParseCommandLine(arguments, error);
@@ -258,7 +307,7 @@ int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &er
     const QString database = line->database.isEmpty() ? ExecutableDir() + QStringLiteral("data.mdb") : line->database;
     const QString config = line->config.isEmpty() ? ExecutableDir() + QStringLiteral("config.ini") : line->config;
     if (!line->batch.isEmpty())
-        return runBatch(*line, database, config, out, err, in);
+        return runBatch(*line, database, config, out, err, in, progress);
 
     TQueryAnswer answer;
     try {

@@ -26,6 +26,8 @@ struct TCommandLine
     bool explain = false;
     bool help = false;
     QString batch;      // CSV file or "-" for standard input; empty: one query
+    QString xlsx;       // a batch's answer also as a time-sheet workbook
+    QString pdf;        // and as a time-sheet PDF
     TQueryRequest request;
 };
 
@@ -69,4 +71,10 @@ private:
 // The whole tool: parses the arguments, runs one query or a batch, writes
 // the result to out and messages to err. Returns the exit code: 0 done,
 // 1 the query failed or a file could not be read, 2 a bad command line.
-int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &err, QIODevice &in);
+// progress: a batch says on err how far it is (for a terminal).
+int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &err, QIODevice &in,
+                 bool progress = false);
+
+// Whether the arguments ask for a document that lays out text, which needs
+// a QGuiApplication.
+bool QueryToolNeedsGui(const QStringList &arguments);

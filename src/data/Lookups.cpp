@@ -52,6 +52,19 @@ double readRow(TdmData &dm, const QString &table, const QString &keyA, double va
     double ValLow = 0, ValHigh = 0;
     const double askedLow = ColLow, askedHigh = ColHigh;
     ReadColumnPair(dm, ColLow, ColHigh, ValLow, rowKey, ValHigh, MinIndex);
+    if (dm.CellUsed && rowKey != 0) {
+        TUsedCell cell{table, {keyA}, {valueA}, QString()};
+        if (!keyB.isEmpty()) {
+            cell.keyColumns << keyB;
+            cell.keys << valueB;
+        }
+        if (ColLow != 0) {
+            cell.column = num(ColLow);
+            dm.UseCell(cell);
+        }
+        cell.column = num(ColHigh);
+        dm.UseCell(cell);
+    }
     QString where = keyA + QLatin1Char('=') + num(valueA);
     if (!keyB.isEmpty())
         where += QStringLiteral("，") + keyB + QLatin1Char('=') + num(valueB);
@@ -165,6 +178,9 @@ double OneWayLookup(TdmData &dm, const QString &table, const QString &bracketCol
     traceBracket(dm, bracketColumn, X, RowLow, RowHigh);
     double Y1 = 0, Y2 = 0;
     ReadKeyedPair(dm, locateColumn, QStringLiteral("Hour"), Y1, RowLow, RowHigh, Y2);
+    if (RowLow != 0)
+        dm.UseCell({table, {locateColumn}, {RowLow}, QStringLiteral("Hour")});
+    dm.UseCell({table, {locateColumn}, {RowHigh}, QStringLiteral("Hour")});
     if (dm.Tracing()) {
         dm.TraceLine(QStringLiteral("  %1=%2 的 Hour %3，%1=%4 的 Hour %5")
                          .arg(locateColumn, num(RowLow), num(Y1), num(RowHigh), num(Y2)));

@@ -88,6 +88,17 @@ struct TDataSourceLogin
     QString password; // never part of a message
 };
 
+// A cell a lookup took its value from: the table, the row by the values of
+// its key columns, the column by name.
+struct TUsedCell
+{
+    QString table;
+    QStringList keyColumns;
+    QList<double> keys;
+    QString column;
+    bool operator==(const TUsedCell &) const = default;
+};
+
 // The data module: the connection adonData to the standards database and
 // the shared query adoqData.
 class TdmData
@@ -131,6 +142,15 @@ public:
             Trace(line);
     }
     bool Tracing() const { return static_cast<bool>(Trace); }
+
+    // Each cell a lookup uses, for showing it in its table; empty when
+    // nobody listens.
+    std::function<void(const TUsedCell &)> CellUsed;
+    void UseCell(const TUsedCell &cell) const
+    {
+        if (CellUsed)
+            CellUsed(cell);
+    }
 
 private:
     void dropConnection();

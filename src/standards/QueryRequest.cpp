@@ -210,7 +210,11 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
     struct TraceOff
     {
         TdmData &dm;
-        ~TraceOff() { dm.Trace = nullptr; }
+        ~TraceOff()
+        {
+            dm.Trace = nullptr;
+            dm.CellUsed = nullptr;
+        }
     } traceOff{m_dm};
     try {
         const std::optional<TProcess> process = ProcessFromKey(request.process);
@@ -221,8 +225,13 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
                                           .arg(request.process));
         answer.state = StateFor(*process, request);
         answer.resolved = true;
-        if (explain)
+        if (explain) {
             m_dm.Trace = [&answer](const QString &line) { answer.explain << line; };
+            m_dm.CellUsed = [&answer](const TUsedCell &cell) {
+                if (!answer.cells.contains(cell))
+                    answer.cells << cell;
+            };
+        }
         const TQueryOutcome outcome = RunQuery(*process, answer.state, m_dm, m_settings);
         if (outcome.notice) {
             answer.error = outcome.notice->text;

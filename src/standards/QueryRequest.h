@@ -4,6 +4,7 @@
 // a batch or a time sheet), and the runner that resolves it against the
 // standards database the way the window does and runs it.
 
+#include "data/UnitDM.h"
 #include "standards/QueryState.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <array>
 #include <optional>
 
-class TdmData;
 class TIniFile;
 
 // One query as given by the user, before it meets the database.
@@ -61,6 +61,7 @@ struct TQueryAnswer
     QString result;
     QString error;
     QStringList explain; // trace lines, when asked for
+    QList<TUsedCell> cells; // the table cells the lookups used, when asked for
     TQueryState state;   // the state the query ran with, once resolved
     bool resolved = false;
 };

@@ -154,6 +154,58 @@ std::optional<double> TTimeSheet::Subtotal(int step) const
     }
 }
 
+const QStringList &SheetLineCaptions()
+{
+    static const QStringList captions{"序号", "工艺", "工步", "尺寸",     "材料", "粗糙度",
+                                      "要求", "单件工时（分钟）", "数量", "小计（分钟）", "备注", "错误"};
+    return captions;
+}
+
+QStringList SheetLineTexts(const TSheetLine &line, const QString &subtotalText)
+{
+    return {QString::number(line.number), line.process, line.item, line.inputs, line.material, line.roughness,
+            line.options, line.minutes, line.quantity, subtotalText, line.note, line.error};
+}
+
+TSheetLine TTimeSheet::Line(int step) const
+{
+    const TSheetStep &s = m_steps.at(step);
+    TSheetLine line;
+    line.number = step + 1;
+    line.process = Value(step, QStringLiteral("process"));
+    line.item = s.itemName.isEmpty() ? Value(step, QStringLiteral("item")) : s.itemName;
+    line.inputs = s.inputsText;
+    line.material = Value(step, QStringLiteral("material"));
+    line.roughness = Value(step, QStringLiteral("roughness"));
+    line.options = s.optionsText;
+    line.minutes = Value(step, sheetcol::Minutes);
+    line.quantity = Value(step, sheetcol::Quantity);
+    line.note = Value(step, sheetcol::Note);
+    line.error = Value(step, sheetcol::Error);
+    line.quantityValue = SheetQuantity(line.quantity);
+    if (!line.quantityValue && line.error.isEmpty())
+        line.error = QStringLiteral("数量“%1”不是正整数").arg(line.quantity);
+    try {
+        if (!line.minutes.isEmpty())
+            line.minutesValue = StrToFloat(line.minutes);
+    } catch (const std::exception &) {
+        if (line.error.isEmpty())
+            line.error = QStringLiteral("工时“%1”不是数").arg(line.minutes);
+    }
+    line.subtotal = Subtotal(step);
+    return line;
+}
+
+QString TTimeSheet::TotalText() const
+{
+    const double total = TotalMinutes();
+    QString text = QStringLiteral("合计：%1 分钟（%2 小时）")
+                       .arg(FloatToStr(total), QString::number(total / 60.0, 'f', 2));
+    if (const int left = StepsLeftOut())
+        text += QStringLiteral("；另有 %1 步有错误，未计入合计").arg(left);
+    return text;
+}
+
 double TTimeSheet::TotalMinutes() const
 {
     double total = 0;
@@ -177,7 +229,9 @@ bool TTimeSheet::RunStep(int index, TQueryRunner &runner)
     TQueryRequest request;
     QString error;
     TQueryAnswer answer;
-    if (Request(index, request, error))
+    if (!step.rowError.isEmpty())
+        answer.error = step.rowError;
+    else if (Request(index, request, error))
         answer = runner.Run(request, false);
     else
         answer.error = error;
@@ -245,23 +299,31 @@ std::optional<TTimeSheet> TTimeSheet::FromCsv(const QByteArray &data, QString &e
     }
     TTimeSheet sheet;
     sheet.m_columns = columns->Header();
+    // Columns the file lacks take the values the batch assumes for them.
+    QStringList missing;
+    const TQueryRequest defaults;
     for (const QString &c : standardColumns()) {
-        if (!sheet.m_columns.contains(c))
+        if (!sheet.m_columns.contains(c)) {
             sheet.m_columns << c;
+            missing << (c == sheetcol::Quantity ? QStringLiteral("1") : RequestField(defaults, c));
+        }
     }
     const qsizetype width = records->first().size();
+    const qsizetype given = columns->Width();
     for (qsizetype r = 1; r < records->size(); ++r) {
         const QStringList &row = records->at(r);
         TSheetStep step;
         step.values = row.mid(0, width);
-        while (step.values.size() < sheet.m_columns.size())
+        while (step.values.size() < given)
             step.values << QString();
-        sheet.m_steps << step;
+        step.values += missing;
         if (row.size() != width) {
-            sheet.set(sheet.m_steps.last(), sheetcol::Minutes, QString());
-            sheet.set(sheet.m_steps.last(), sheetcol::Error,
-                      QStringLiteral("第 %1 条记录有 %2 个字段，表头有 %3 个").arg(r + 1).arg(row.size()).arg(width));
+            step.rowError =
+                QStringLiteral("第 %1 条记录有 %2 个字段，表头有 %3 个").arg(r + 1).arg(row.size()).arg(width);
+            sheet.set(step, sheetcol::Minutes, QString());
+            sheet.set(step, sheetcol::Error, step.rowError);
         }
+        sheet.m_steps << step;
     }
     if (!sheet.m_steps.isEmpty()) {
         sheet.m_header = {sheet.Value(0, sheetcol::Part), sheet.Value(0, sheetcol::Drawing),

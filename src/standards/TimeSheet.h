@@ -48,6 +48,7 @@ double SheetMinutes(double value);
 struct TSheetStep
 {
     QStringList values; // one text per column of the sheet, as stored
+    QString rowError;   // what is wrong with the row as the file gave it
 
     // What the last run said about the step (not stored).
     QString itemName;        // the work item's name
@@ -56,6 +57,20 @@ struct TSheetStep
     QString previousMinutes; // the minutes before the last recompute
     bool changed = false;    // the last recompute changed the minutes
 };
+
+// One step as a person reads it, for the window and the documents.
+struct TSheetLine
+{
+    int number = 0;
+    QString process, item, inputs, material, roughness, options, minutes, quantity, note, error;
+    std::optional<double> minutesValue; // the minutes as a number
+    std::optional<int> quantityValue;   // the quantity, when valid
+    std::optional<double> subtotal;
+};
+
+// The captions of a line's texts, in the order of SheetLineTexts.
+const QStringList &SheetLineCaptions();
+QStringList SheetLineTexts(const TSheetLine &line, const QString &subtotalText);
 
 class TTimeSheet
 {
@@ -87,6 +102,10 @@ public:
     // old quantity kept.
     bool SetQuantity(int step, const QString &text, QString &error);
     void SetNote(int step, const QString &text);
+
+    TSheetLine Line(int step) const;
+    // "合计：… 分钟（… 小时）", saying how many steps are left out.
+    QString TotalText() const;
 
     // Minutes × quantity, when the step has minutes and a valid quantity.
     std::optional<double> Subtotal(int step) const;
