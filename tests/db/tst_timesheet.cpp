@@ -29,6 +29,7 @@ class TestTimeSheet : public QObject
         r.process = process;
         r.item = item;
         r.inputs = {in1, in2, in3, QString()};
+        r.material = QStringLiteral("碳钢");
         return r;
     }
 
@@ -179,10 +180,10 @@ private slots:
     // row the query path refuses kept with its error.
     void foreignColumnsAndBadRows()
     {
-        const QByteArray text = "speed,process,item,in1,in3,quantity,note\n"
-                                "fast,车,车外圆,50,120,2,x\n"
-                                "slow,车,车外圆,abc,120,1,\n"
-                                "none,车,99,50,120,1,\n"
+        const QByteArray text = "speed,process,item,in1,in3,material,quantity,note\n"
+                                "fast,车,车外圆,50,120,碳钢,2,x\n"
+                                "slow,车,车外圆,abc,120,碳钢,1,\n"
+                                "none,车,99,50,120,碳钢,1,\n"
                                 "odd,车,车外圆,50\n";
         QString error;
         std::optional<TTimeSheet> sheet = TTimeSheet::FromCsv(text, error);
@@ -197,8 +198,8 @@ private slots:
         QCOMPARE(sheet->StepsLeftOut(), 3);
         QCOMPARE(sheet->TotalMinutes(), 6.12);
         const QByteArray saved = sheet->ToCsv();
-        QVERIFY(saved.startsWith("speed,process,item,in1,in3,quantity,note,"));
-        QVERIFY(saved.contains("\nfast,车,车外圆,50,120,2,x,"));
+        QVERIFY(saved.startsWith("speed,process,item,in1,in3,material,quantity,note,"));
+        QVERIFY(saved.contains("\nfast,车,车外圆,50,120,碳钢,2,x,"));
     }
 
     void notASheet_data()
@@ -447,7 +448,7 @@ private slots:
         QVERIFY(answer.ok);
         const Ran ran = run(QStringLiteral(TARQUILL_QUERY_EXE), {"--db", TARQUILL_DATA_MDB, "--config", config,
                                                                  "--process", "车", "--item", "车外圆", "--in1", "40",
-                                                                 "--in3", "150", "--explain"});
+                                                                 "--in3", "150", "--material", "碳钢", "--explain"});
         QCOMPARE(ran.code, 0);
         QCOMPARE(QString::fromUtf8(ran.out), answer.result + '\n' + answer.explain.join('\n') + '\n');
         QCOMPARE(UsedTables(answer.cells), QStringList{"车外圆"});
