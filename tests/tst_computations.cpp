@@ -133,7 +133,14 @@ private slots:
         QTest::newRow("lathe list by D") << "车" << 18 << "LH" << L{"15", "", "", ""} << "" << "3" << "";
         QTest::newRow("lathe tie to even") << "车" << 1 << "LT" << L{"10", "", "10", ""} << "" << "12.12" << "";
         QTest::newRow("lathe above tie") << "车" << 1 << "LT" << L{"20", "", "10", ""} << "" << "12.13" << "";
-        QTest::newRow("lathe zero dimension") << "车" << 1 << "LA" << L{"0", "", "20", ""} << "" << "0" << "";
+        QTest::newRow("lathe zero dimension refused") << "车" << 1 << "LA" << L{"0", "", "20", ""} << "" << keep
+                                                      << "加工尺寸不能为零！";
+        QTest::newRow("zero after a good size refused") << "铣" << 2 << "MW" << L{"25", "0", "1.5", ""} << "" << keep
+                                                        << "加工尺寸不能为零！";
+        QTest::newRow("size too large") << "车" << 1 << "LA" << L{"1e308", "", "20", ""} << "" << keep
+                                        << "加工尺寸太大，算得的工时超出可计算的范围！";
+        QTest::newRow("size past the rounding range") << "车" << 1 << "LA" << L{"1e17", "", "20", ""} << "" << keep
+                                                      << "加工尺寸太大，算得的工时超出可计算的范围！";
         // Fitter.
         QTest::newRow("fitter grid") << "钳" << 1 << "FD" << L{"10", "", "20", ""} << "" << "4" << "";
         // 不锈钢 is 0.1 under 车 (stored first) and 0.5 under 钳.
@@ -233,7 +240,7 @@ private slots:
         QTest::newRow("squares notice after first field") << "铣" << 13 << L{"-", "", "1", ""} << "" << "'-' is not a valid floating point value";
         QTest::newRow("non-numeric factor") << "车" << 1 << L{"10", "", "20", ""} << "abc" << "配置文件“%ini”中 [Config] 的“车”=“abc”不是数字";
         QTest::newRow("comma factor") << "镗" << 1 << L{"20", "", "100", ""} << "0,9" << "配置文件“%ini”中 [Config] 的“镗”=“0,9”不是数字";
-        QTest::newRow("missing table") << "钳" << 2 << L{"10", "", "20", ""} << "" << "no such table: 无此表";
+        QTest::newRow("missing table") << "钳" << 2 << L{"10", "", "20", ""} << "" << "标准数据库有误：没有表“无此表”";
     }
     void errors()
     {
@@ -260,6 +267,65 @@ private slots:
             QFAIL("no error");
         } catch (const TarquillError &e) {
             QCOMPARE(e.message(), QString(message).replace(QStringLiteral("%ini"), settings.FileName()));
+        }
+    }
+
+    // Sizes past a table's largest key or column give an extrapolated result
+    // with its notice; below the first key of a three-way table's outer
+    // column there is nothing to read.
+    void outsideTables_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("result");  // "<error>": the query fails
+        QTest::addColumn<QString>("message"); // the notice beside the result, or the error
+        using L = QStringList;
+        QTest::newRow("inside") << "车" << 1 << "LA" << L{"15", "", "20", ""} << "15" << "";
+        QTest::newRow("past the last key") << "车" << 1 << "LA" << L{"40", "", "20", ""} << "40"
+                                           << "注意：结果超出表的范围，是外推值（D 40 大于表“LA”中最大的 D 20）";
+        QTest::newRow("past the last column") << "车" << 1 << "LA" << L{"10", "", "80", ""} << "40"
+                                              << "注意：结果超出表的范围，是外推值（80 大于表“LA”中最大的列 40）";
+        QTest::newRow("past both") << "车" << 1 << "LA" << L{"1e12", "", "80", ""} << "4000000000000"
+                                   << "注意：结果超出表的范围，是外推值（D 1000000000000 大于表“LA”中最大的 D 20；"
+                                      "80 大于表“LA”中最大的列 40）";
+        QTest::newRow("list past the last key") << "车" << 18 << "LH" << L{"40", "", "", ""} << "8"
+                                                << "注意：结果超出表的范围，是外推值（D 40 大于表“LH”中最大的 D 20）";
+        QTest::newRow("below the first key is inside") << "车" << 1 << "LA" << L{"5", "", "20", ""} << "5" << "";
+        QTest::newRow("milling width below the table") << "铣" << 2 << "MW" << L{"25", "5", "1.5", ""} << "<error>"
+                                                       << "宽度 5 小于表“MW”中最小的 宽度 10，表中查不到！";
+        QTest::newRow("milling depth below the table reads from 0") << "铣" << 2 << "MW" << L{"25", "15", "0.5", ""}
+                                                                    << "1.9" << "";
+        QTest::newRow("planing height below the table") << "刨" << 4 << "PW" << L{"200", "20", "2", ""} << "<error>"
+                                                        << "L 2 小于表“PW”中最小的 L 5，表中查不到！";
+    }
+    void outsideTables()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QString, table);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, result);
+        QFETCH(QString, message);
+        const TProcess p = *ProcessFromKey(process);
+        TQueryState state;
+        state.itemIndex = item;
+        state.itemText = table;
+        state.material = QStringLiteral("碳钢");
+        ApplyInputLayout(p, item, state);
+        for (int i = 0; i < 4; ++i)
+            state.inputs[i] = inputs[i];
+        QTemporaryDir dir;
+        TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
+        try {
+            const TQueryOutcome outcome = RunQuery(p, state, db->dm, settings);
+            QCOMPARE(outcome.notice ? outcome.notice->text : QString(), QString());
+            QCOMPARE(outcome.result.value_or(QString()), result);
+            QCOMPARE(BeyondTableNotice(outcome), message);
+        } catch (const TarquillError &e) {
+            QCOMPARE(QStringLiteral("<error>"), result);
+            QCOMPARE(e.message(), message);
         }
     }
 

@@ -85,7 +85,8 @@ private slots:
             q().AsFloat(QStringLiteral("Hour"));
             QFAIL("no error");
         } catch (const TarquillError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Field 'Hour' not found"));
+            QCOMPARE(e.message(), QStringLiteral("标准数据库有误：表“K”没有列“Hour”"));
+            QCOMPARE(e.detail(), QStringLiteral("Field 'Hour' not found"));
         }
         QVERIFY_THROWS_EXCEPTION(TarquillError, q().FieldName(3));
         QCOMPARE(q().FieldIndex(QStringLiteral("nope")), -1);

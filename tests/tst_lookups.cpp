@@ -32,6 +32,14 @@ static QStringList lookupTables()
         "INSERT INTO L1 VALUES (10, 2), (20, 3), (40, 5)",
         "CREATE TABLE L2 (D REAL, L REAL, Hour REAL)",
         "INSERT INTO L2 VALUES (10, 10, 2), (20, 20, 3)",
+        "CREATE TABLE TX (D REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO TX VALUES (10, 1, 'abc')",
+        "CREATE TABLE NEG (D REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO NEG VALUES (10, 1, -2)",
+        "CREATE TABLE NK (D REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO NK VALUES (NULL, 1, 2), (20, 2, 4)",
+        "CREATE TABLE KT (D REAL, \"10\" REAL, \"20\" REAL)",
+        "INSERT INTO KT VALUES (10, 1, 2), ('x', 2, 4)",
         "CREATE TABLE L3 (D REAL, L REAL, Hour REAL)",
         "INSERT INTO L3 VALUES (10, 10, 2), (20, 99, 3)",
     };
@@ -149,6 +157,8 @@ private slots:
         QCOMPARE(OneWayLookup(db->dm, table, QStringLiteral("D"), locate, input), expected);
     }
 
+    // A damaged table is the database's fault, said with the table, the row
+    // and the column; the lower layer's words stay in the detail.
     void failures_data()
     {
         QTest::addColumn<QString>("table");
@@ -156,12 +166,31 @@ private slots:
         QTest::addColumn<double>("row");
         QTest::addColumn<double>("column");
         QTest::addColumn<QString>("message");
-        QTest::newRow("row of empty cells") << "Z" << "D" << 10.0 << 15.0 << "List index out of bounds (3)";
-        QTest::newRow("steps onto Hour") << "H" << "D" << 10.0 << 15.0 << "'Hour' is not a valid floating point value";
-        QTest::newRow("text column name") << "N" << "D" << 10.0 << 50.0 << "'Note' is not a valid integer value";
-        QTest::newRow("empty table") << "EMPTY" << "D" << 5.0 << 5.0 << "Floating point division by zero";
-        QTest::newRow("empty table at zero") << "EMPTY" << "D" << 0.0 << 5.0 << "Invalid floating point operation";
-        QTest::newRow("missing key column") << "T" << "Q" << 10.0 << 10.0 << "Field 'Q' not found";
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("row of empty cells") << "Z" << "D" << 10.0 << 15.0
+                                            << "标准数据库有误：表“Z”中 D=10 的行从列“10”起没有非空的格"
+                                            << "List index out of bounds (3)";
+        QTest::newRow("steps onto Hour")
+            << "H" << "D" << 10.0 << 15.0
+            << "标准数据库有误：表“H”中 D=10 的行在列“20”之前没有非空的格，而列名“Hour”不是数字"
+            << "'Hour' is not a valid floating point value";
+        QTest::newRow("text column name") << "N" << "D" << 10.0 << 50.0 << "标准数据库有误：表“N”的列名“Note”不是整数"
+                                          << "'Note' is not a valid integer value";
+        QTest::newRow("empty table") << "EMPTY" << "D" << 5.0 << 5.0 << "标准数据库有误：表“EMPTY”没有数据行" << "";
+        QTest::newRow("missing key column") << "T" << "Q" << 10.0 << 10.0 << "标准数据库有误：表“T”没有列“Q”"
+                                            << "Field 'Q' not found";
+        QTest::newRow("text cell") << "TX" << "D" << 10.0 << 15.0
+                                   << "标准数据库有误：表“TX”中 D=10 的行、列“20”的值“abc”不是数字"
+                                   << "'abc' is not a valid floating point value";
+        QTest::newRow("negative cell") << "NEG" << "D" << 10.0 << 15.0
+                                       << "标准数据库有误：表“NEG”中 D=10 的行、列“20”的值 -2 为负数" << "";
+        QTest::newRow("empty key") << "NK" << "D" << 15.0 << 15.0 << "标准数据库有误：表“NK”中 第 1 行的键“D”为空"
+                                   << "";
+        QTest::newRow("text key") << "KT" << "D" << 15.0 << 15.0
+                                  << "标准数据库有误：表“KT”中 第 2 行、列“D”的值“x”不是数字"
+                                  << "'x' is not a valid floating point value";
+        QTest::newRow("missing table") << "无此表" << "D" << 15.0 << 15.0 << "标准数据库有误：没有表“无此表”"
+                                       << "no such table: 无此表";
     }
     void failures()
     {
@@ -170,22 +199,24 @@ private slots:
         QFETCH(double, row);
         QFETCH(double, column);
         QFETCH(QString, message);
+        QFETCH(QString, detail);
         try {
             TwoWayLookup(db->dm, table, key, row, column, 1, 1);
             QFAIL("no error");
         } catch (const TarquillError &e) {
             QCOMPARE(e.message(), message);
+            QCOMPARE(e.detail(), detail);
         }
     }
 
-    // A corner without a row (width below the smallest) cannot be read.
-    void missingCornerFails()
+    // The outer key below the table's first: no corner row to read.
+    void outerKeyBelowTableFails()
     {
         try {
             ThreeWayLookup(db->dm, QStringLiteral("G"), QStringLiteral("宽度"), 5, QStringLiteral("深度"), 1.5, 15, 2, 2);
             QFAIL("no error");
         } catch (const TarquillError &e) {
-            QCOMPARE(e.message(), QStringLiteral("List index out of bounds (4)"));
+            QCOMPARE(e.message(), QStringLiteral("宽度 5 小于表“G”中最小的 宽度 10，表中查不到！"));
         }
     }
 

@@ -129,6 +129,22 @@ private slots:
                "车,车外圆,\"1,5\",25,碳钢,,\"'1,5' is not a valid floating point value\"\n车,1,10,10,碳钢,1.2,\n"
                "车,1,10,10,,,请选择加工材料！\n"
             << QStringList() << "";
+        QTest::newRow("zero size refused") << item1.mid(0, 4) + QStringList{"--in1", "0", "--in3", "25", "--material", "碳钢"}
+                                           << QByteArray() << 1 << "" << QStringList() << "加工尺寸不能为零！";
+        // Row 40 read at column 25 gives 10, scaled to D 80: 20 × 1.2.
+        QTest::newRow("outside the table is a notice")
+            << item1.mid(0, 4) + QStringList{"--in1", "80", "--in3", "25", "--material", "碳钢"} << QByteArray() << 0
+            << "24\n" << QStringList() << "注意：结果超出表的范围，是外推值（D 80 大于表“车外圆”中最大的 D 40）\n";
+        QTest::newRow("database fault, raw text in the explanation")
+            << QStringList{"--process", "车", "--item", "2", "--in1", "15", "--in3", "25", "--material", "碳钢",
+                           "--explain"}
+            << QByteArray() << 1 << "" << QStringList{"原始错误：no such table: 工步2"}
+            << "标准数据库有误：没有表“工步2”";
+        QTest::newRow("database fault without explanation")
+            << QStringList{"--process", "车", "--item", "2", "--in1", "15", "--in3", "25", "--material", "碳钢"}
+            << QByteArray() << 1 << "" << QStringList() << "标准数据库有误：没有表“工步2”\n";
+        QTest::newRow("empty database name refused") << QStringList{"--db", ""} + item1 << QByteArray() << 2 << ""
+                                                     << QStringList() << "option '--db' needs a file name";
         QTest::newRow("empty input is the window's notice")
             << QStringList{"--process", "车", "--item", "1", "--in1", "15"} << QByteArray() << 1 << ""
             << QStringList() << "请输入加工尺寸！";
@@ -180,7 +196,10 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QStringList, outLines);
         QFETCH(QString, err);
-        const Ran ran = run(QStringList{"--db", db, "--config", config} + args, input);
+        QStringList prefix{"--config", config};
+        if (!args.contains(QStringLiteral("--db")))
+            prefix << "--db" << db;
+        const Ran ran = run(prefix + args, input);
         QVERIFY2(ran.code == code, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(ran.code).arg(ran.err)));
         if (outLines.isEmpty())
             QCOMPARE(ran.out, out);

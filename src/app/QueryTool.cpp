@@ -269,7 +269,7 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
             if (columns->Request(row, request, rowError)) {
                 const TQueryAnswer answer = session->Run(request, false);
                 minutes = answer.result;
-                rowError = answer.error;
+                rowError = answer.ok ? answer.notice : answer.error;
             }
         }
         write(CsvRecord(columns->Answer(row, minutes, rowError)));
@@ -324,6 +324,10 @@ int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &er
         out.flush();
         err << answer.error << Qt::endl;
         return 1;
+    }
+    if (!answer.notice.isEmpty()) {
+        out.flush();
+        err << answer.notice << Qt::endl;
     }
     return 0;
 }

@@ -31,7 +31,7 @@ double Interpolate(double X, double X1, double X2, double Y1, double Y2)
         throw TarquillError(QStringLiteral("Invalid floating point operation"));
     const double rounded = static_cast<double>(result);
     if (std::isinf(rounded))
-        throw TarquillError(QStringLiteral("Floating point overflow"));
+        throw TOverflowError(QStringLiteral("Floating point overflow"));
     return rounded;
 }
 

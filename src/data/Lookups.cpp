@@ -1,17 +1,34 @@
 #include "data/Lookups.h"
 
+#include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/UnitUtils.h"
 #include "data/UnitDM.h"
+
+#include <cmath>
 
 namespace {
 
 QString num(double v) { return FloatToStr(v); }
 
-// Interpolates and, when someone listens, says what it did.
-double traced(TdmData &dm, const QString &what, double X, double X1, double X2, double Y1, double Y2)
+// Interpolates and, when someone listens, says what it did. Keys that leave
+// nothing to interpolate between (all 0) are the table's fault; a result too
+// large for a double travels on as an overflow.
+double traced(TdmData &dm, const QString &table, const QString &what, double X, double X1, double X2, double Y1,
+              double Y2)
 {
-    const double result = Interpolate(X, X1, X2, Y1, Y2);
+    double result = 0;
+    try {
+        result = Interpolate(X, X1, X2, Y1, Y2);
+    } catch (const TOverflowError &) {
+        throw;
+    } catch (const TarquillError &e) {
+        throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”%2无法插值：键 %3 与 %4")
+                                                  .arg(table, what, num(X1), num(X2))),
+                            e.message());
+    }
+    if (!std::isfinite(result) || result < 0)
+        throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”%2算得 %3，不是非负数").arg(table, what, num(result))));
     if (dm.Tracing()) {
         dm.TraceLine(QStringLiteral("  插值 %1：x=%2 在 (%3, %4) 与 (%5, %6) 之间 → %7")
                          .arg(what, num(X), num(X1), num(Y1), num(X2), num(Y2), num(result)));
@@ -23,20 +40,45 @@ double traced(TdmData &dm, const QString &what, double X, double X1, double X2, 
 // nearest non-empty one to its left (not below MinIndex), else to its right.
 void readSide(TSharedQuery &q, const QString &remembered, double &col, double &val, int MinIndex)
 {
-    int p = q.FieldIndex(remembered);
-    val = q.FieldAsFloat(p);
+    const int start = q.FieldIndex(remembered);
+    if (start < 0)
+        q.Fault(QStringLiteral("没有列“%1”").arg(remembered),
+                QStringLiteral("List index out of bounds (%1)").arg(start));
+    if (q.IsEmpty())
+        q.Fault(QStringLiteral("中没有 %1").arg(q.RowDescription()));
+    // A cell is a time: empty (0) means no value, below 0 is no time at all.
+    const auto cell = [&q](int p) {
+        const double v = q.FieldAsFloat(p);
+        if (v < 0)
+            q.Fault(QStringLiteral("中 %1、列“%2”的值 %3 为负数").arg(q.RowDescription(), q.FieldName(p), num(v)));
+        return v;
+    };
+    const auto columnOf = [&q](int p) {
+        try {
+            return StrToFloat(q.FieldName(p));
+        } catch (const TarquillError &e) {
+            q.Fault(QStringLiteral("中 %1在列“%2”之前没有非空的格，而列名“%3”不是数字")
+                        .arg(q.RowDescription(), q.FieldName(p - 1), ShortText(q.FieldName(p))),
+                    e.message());
+        }
+    };
+    int p = start;
+    val = cell(p);
     while (val == 0 && p > MinIndex) {
         --p;
-        val = q.FieldAsFloat(p);
-        col = StrToFloat(q.FieldName(p));
+        val = cell(p);
+        col = columnOf(p);
     }
     if (val == 0 && p == MinIndex) {
-        p = q.FieldIndex(remembered);
-        val = q.FieldAsFloat(p);
+        p = start;
+        val = cell(p);
         while (val == 0) {
+            if (p + 1 >= q.FieldCount())
+                q.Fault(QStringLiteral("中 %1从列“%2”起没有非空的格").arg(q.RowDescription(), q.FieldName(MinIndex)),
+                        QStringLiteral("List index out of bounds (%1)").arg(p + 1));
             ++p;
-            val = q.FieldAsFloat(p);
-            col = StrToFloat(q.FieldName(p));
+            val = cell(p);
+            col = columnOf(p);
         }
     }
 }
@@ -81,7 +123,7 @@ double readRow(TdmData &dm, const QString &table, const QString &keyA, double va
         dm.TraceLine(QStringLiteral("  行 %1：列 %2 的值 %3，列 %4 的值 %5%6")
                          .arg(where, num(ColLow), num(ValLow), num(ColHigh), num(ValHigh), moved));
     }
-    return traced(dm, QStringLiteral("沿列（%1）").arg(where), Xc, ColLow, ColHigh, ValLow, ValHigh);
+    return traced(dm, table, QStringLiteral("沿列（%1）").arg(where), Xc, ColLow, ColHigh, ValLow, ValHigh);
 }
 
 void traceBracket(TdmData &dm, const QString &what, double X, double low, double high)
@@ -95,9 +137,17 @@ void traceBracket(TdmData &dm, const QString &what, double X, double low, double
 void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, double &RowHigh, double X)
 {
     TSharedQuery &q = dm.adoqData;
+    if (q.IsEmpty())
+        q.Fault(QStringLiteral("没有数据行"));
+    // An empty key would read as 0 and bracket silently wrong.
+    const auto key = [&]() {
+        if (q.FieldByName(keyColumn).isNull())
+            q.Fault(QStringLiteral("中 %1的键“%2”为空").arg(q.RowDescription(), keyColumn));
+        return q.AsFloat(keyColumn);
+    };
     q.First();
     while (!q.Eof()) {
-        const double v = q.AsFloat(keyColumn);
+        const double v = key();
         if (v < X) {
             RowLow = v;
             q.Next();
@@ -111,15 +161,27 @@ void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, doubl
         }
     }
     if (RowHigh == 0)
-        RowHigh = q.AsFloat(keyColumn);
+        RowHigh = key();
+    if (X > RowHigh)
+        dm.NoteBeyondTable(QStringLiteral("%1 %2 大于表“%3”中最大的 %1 %4")
+                               .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
 }
 
 void FindColumnBracket(TdmData &dm, double &ColLow, double &ColHigh, int StartIndex, double X)
 {
     TSharedQuery &q = dm.adoqData;
+    if (StartIndex >= q.FieldCount())
+        q.Fault(QStringLiteral("没有数值列"));
+    const auto column = [&q](int i) {
+        try {
+            return StrToInt(q.FieldName(i));
+        } catch (const TarquillError &e) {
+            q.Fault(QStringLiteral("的列名“%1”不是整数").arg(ShortText(q.FieldName(i))), e.message());
+        }
+    };
     int i = StartIndex;
     for (; i < q.FieldCount(); ++i) {
-        const int c = StrToInt(q.FieldName(i));
+        const int c = column(i);
         if (c < X) {
             ColLow = c;
         } else if (c > X) {
@@ -132,7 +194,9 @@ void FindColumnBracket(TdmData &dm, double &ColLow, double &ColHigh, int StartIn
         }
     }
     if (ColHigh == 0)
-        ColHigh = StrToInt(q.FieldName(i - 1));
+        ColHigh = column(i - 1);
+    if (X > ColHigh)
+        dm.NoteBeyondTable(QStringLiteral("%1 大于表“%2”中最大的列 %3").arg(num(X), q.Table(), num(ColHigh)));
 }
 
 void ReadColumnPair(TdmData &dm, double &ColLow, double &ColHigh, double &ValLow, double RowKey, double &ValHigh,
@@ -159,14 +223,20 @@ void ReadKeyedPair(TdmData &dm, const QString &keyColumn, const QString &valueCo
     TSharedQuery &q = dm.adoqData;
     const QString text1 = FloatToStr(Key1);
     const QString text2 = FloatToStr(Key2);
+    const auto value = [&]() {
+        const double v = q.AsFloat(valueColumn);
+        if (v < 0)
+            q.Fault(QStringLiteral("中 %1、列“%2”的值 %3 为负数").arg(q.RowDescription(), valueColumn, num(v)));
+        return v;
+    };
     if (Key1 == 0) {
         Value1 = 0;
     } else {
         q.Locate(keyColumn, text1);
-        Value1 = q.AsFloat(valueColumn);
+        Value1 = value();
     }
     q.Locate(keyColumn, text2);
-    Value2 = q.AsFloat(valueColumn);
+    Value2 = value();
 }
 
 double OneWayLookup(TdmData &dm, const QString &table, const QString &bracketColumn, const QString &locateColumn,
@@ -185,7 +255,7 @@ double OneWayLookup(TdmData &dm, const QString &table, const QString &bracketCol
         dm.TraceLine(QStringLiteral("  %1=%2 的 Hour %3，%1=%4 的 Hour %5")
                          .arg(locateColumn, num(RowLow), num(Y1), num(RowHigh), num(Y2)));
     }
-    return traced(dm, QStringLiteral("沿 %1").arg(bracketColumn), X, RowLow, RowHigh, Y1, Y2);
+    return traced(dm, table, QStringLiteral("沿 %1").arg(bracketColumn), X, RowLow, RowHigh, Y1, Y2);
 }
 
 double TwoWayLookup(TdmData &dm, const QString &table, const QString &keyColumn, double Xr, double Xc,
@@ -199,7 +269,7 @@ double TwoWayLookup(TdmData &dm, const QString &table, const QString &keyColumn,
     traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
     const double V1 = readRow(dm, table, keyColumn, RowLow, QString(), 0, RowLow, Xc, ColLow, ColHigh, MinIndex);
     const double V2 = readRow(dm, table, keyColumn, RowHigh, QString(), 0, RowHigh, Xc, ColLow, ColHigh, MinIndex);
-    return traced(dm, QStringLiteral("沿 %1").arg(keyColumn), Xr, RowLow, RowHigh, V1, V2);
+    return traced(dm, table, QStringLiteral("沿 %1").arg(keyColumn), Xr, RowLow, RowHigh, V1, V2);
 }
 
 double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerColumn, double Xouter,
@@ -208,6 +278,11 @@ double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerCol
     double OuterLow = 0, OuterHigh = 0, InnerLow = 0, InnerHigh = 0, ColLow = 0, ColHigh = 0;
     dm.OpenQuery(QStringLiteral("*"), table);
     FindRowBracket(dm, outerColumn, OuterLow, OuterHigh, Xouter);
+    // Below the first outer key the low corners would be rows of key 0,
+    // which no table has: the size lies outside the table.
+    if (OuterLow == 0 && Xouter < OuterHigh)
+        throw TarquillError(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4，表中查不到！")
+                                .arg(outerColumn, num(Xouter), table, num(OuterHigh)));
     FindRowBracket(dm, innerColumn, InnerLow, InnerHigh, Xinner);
     FindColumnBracket(dm, ColLow, ColHigh, StartIndex, Xc);
     traceBracket(dm, outerColumn, Xouter, OuterLow, OuterHigh);
@@ -220,9 +295,9 @@ double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerCol
     const double T2 = corner(OuterLow, InnerHigh);
     const double T3 = corner(OuterHigh, InnerLow);
     const double T4 = corner(OuterHigh, InnerHigh);
-    const double U1 = traced(dm, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterLow)),
+    const double U1 = traced(dm, table, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterLow)),
                              Xinner, InnerLow, InnerHigh, T1, T2);
-    const double U2 = traced(dm, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterHigh)),
+    const double U2 = traced(dm, table, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterHigh)),
                              Xinner, InnerLow, InnerHigh, T3, T4);
-    return traced(dm, QStringLiteral("沿 %1").arg(outerColumn), Xouter, OuterLow, OuterHigh, U1, U2);
+    return traced(dm, table, QStringLiteral("沿 %1").arg(outerColumn), Xouter, OuterLow, OuterHigh, U1, U2);
 }

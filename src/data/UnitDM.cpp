@@ -15,13 +15,17 @@ namespace {
 
 QAtomicInteger<int> connectionCounter;
 
-[[noreturn]] void raiseDatabaseError(const QSqlError &error)
+// The driver's words; with fault, they become the detail of a message that
+// says what could not be read.
+[[noreturn]] void raiseDatabaseError(const QSqlError &error, const QString &fault = QString())
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("数据库错误");
+    if (!fault.isEmpty())
+        throw TarquillError(DatabaseFaultText(fault), text);
     throw TarquillError(text);
 }
 
@@ -72,6 +76,8 @@ QString FieldNameOf(const QSqlRecord &record, int index)
     return name;
 }
 
+QString DatabaseFaultText(const QString &what) { return QStringLiteral("标准数据库有误：") + what; }
+
 QString QuoteIdentifier(const QString &name)
 {
     QString quoted = name;
@@ -92,6 +98,18 @@ void TSharedQuery::Next()
 }
 
 bool TSharedQuery::Eof() const { return m_current >= m_rows.size(); }
+
+QString TSharedQuery::RowDescription() const
+{
+    if (!m_where.isEmpty())
+        return m_where + QStringLiteral(" 的行");
+    return QStringLiteral("第 %1 行").arg(std::min(m_current, static_cast<int>(m_rows.size()) - 1) + 1);
+}
+
+void TSharedQuery::Fault(const QString &what, const QString &raw) const
+{
+    throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”%2").arg(m_table, what)), raw);
+}
 
 QString TSharedQuery::FieldName(int index) const
 {
@@ -121,19 +139,29 @@ QVariant TSharedQuery::FieldValue(int index) const
     return m_rows.at(row).at(index);
 }
 
-double TSharedQuery::FieldAsFloat(int index) const { return variantToFloat(FieldValue(index)); }
+double TSharedQuery::FieldAsFloat(int index) const
+{
+    const QVariant v = FieldValue(index);
+    try {
+        return variantToFloat(v);
+    } catch (const TarquillError &e) {
+        Fault(QStringLiteral("中 %1、列“%2”的值“%3”不是数字")
+                  .arg(RowDescription(), m_fields.at(index), ShortText(v.toString())),
+              e.message());
+    }
+}
 
 int TSharedQuery::requireField(const QString &name) const
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        throw TarquillError(QStringLiteral("Field '%1' not found").arg(name));
+        Fault(QStringLiteral("没有列“%1”").arg(name), QStringLiteral("Field '%1' not found").arg(name));
     return i;
 }
 
 QVariant TSharedQuery::FieldByName(const QString &name) const { return FieldValue(requireField(name)); }
 
-double TSharedQuery::AsFloat(const QString &name) const { return variantToFloat(FieldByName(name)); }
+double TSharedQuery::AsFloat(const QString &name) const { return FieldAsFloat(requireField(name)); }
 
 QString TSharedQuery::AsString(const QString &name) const { return variantToString(FieldByName(name)); }
 
@@ -170,12 +198,14 @@ QSqlQuery &TSharedQuery::prepared(const QString &text)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.prepare(text))
-        raiseDatabaseError(query.lastError());
+        raiseDatabaseError(query.lastError(), QStringLiteral("无法读取表“%1”").arg(m_table));
     return m_statements.insert(text, query).value();
 }
 
-void TSharedQuery::close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params)
+void TSharedQuery::close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params,
+                         const QString &where)
 {
+    m_where = where;
     m_active = false;
     m_inserting = false;
     m_table = table;
@@ -199,7 +229,7 @@ void TSharedQuery::open()
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         m_statements.remove(sql.join(QLatin1Char('\n')));
-        raiseDatabaseError(error);
+        raiseDatabaseError(error, QStringLiteral("无法读取表“%1”").arg(m_table));
     }
     const QSqlRecord record = query.record();
     const int count = record.count();
@@ -374,7 +404,8 @@ void TdmData::checkNames(const QString &table, std::initializer_list<QString> co
             throw TarquillError(m_connectionError.isEmpty() ? QStringLiteral("数据库未连接") : m_connectionError);
         const QSqlRecord record = QSqlDatabase::database(m_connectionName, false).record(table);
         if (record.isEmpty())
-            throw TarquillError(QStringLiteral("no such table: %1").arg(table));
+            throw TarquillError(DatabaseFaultText(QStringLiteral("没有表“%1”").arg(table)),
+                                QStringLiteral("no such table: %1").arg(table));
         QStringList names;
         for (int i = 0; i < record.count(); ++i)
             names << FieldNameOf(record, i);
@@ -382,7 +413,8 @@ void TdmData::checkNames(const QString &table, std::initializer_list<QString> co
     }
     for (const QString &column : columns) {
         if (!column.isEmpty() && !it.value().contains(column, Qt::CaseInsensitive))
-            throw TarquillError(QStringLiteral("no such column: %1").arg(column));
+            throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”没有列“%2”").arg(table, column)),
+                                QStringLiteral("no such column: %1").arg(column));
     }
 }
 
@@ -411,7 +443,13 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
             params.insert(QStringLiteral("A"), ValueA);
         }
     }
-    m_query.close(Table, sql, params);
+    QString where;
+    if (!KeyA.isEmpty()) {
+        where = KeyA + QLatin1Char('=') + ShortText(ValueA);
+        if (!KeyB.isEmpty())
+            where += QStringLiteral("、") + KeyB + QLatin1Char('=') + ShortText(ValueB);
+    }
+    m_query.close(Table, sql, params, where);
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
     checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyA.isEmpty() ? QString() : KeyB});

@@ -22,6 +22,15 @@ public:
     QString ParamValue(const QString &name) const { return m_params.value(name); }
     bool HasParam(const QString &name) const { return m_params.contains(name); }
     bool Active() const { return m_active; }
+    // The table of the last OpenQuery.
+    const QString &Table() const { return m_table; }
+
+    // A fault of the standards database found while reading the result set:
+    // the table and the current row are named, the lower layer's own words
+    // go to the error's detail.
+    [[noreturn]] void Fault(const QString &what, const QString &raw = QString()) const;
+    // "D=20 的行" for a keyed result set, else "第 3 行" (the current record).
+    QString RowDescription() const;
 
     // Cursor.
     void First();
@@ -55,13 +64,15 @@ public:
 
 private:
     friend class TdmData;
-    void close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params);
+    void close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params,
+               const QString &where);
     void open();
     int requireField(const QString &name) const;
     QSqlQuery &prepared(const QString &text);
 
     QString m_connectionName;
     QString m_table;
+    QString m_where; // "D=20", "宽度=10、深度=2" or empty
     QStringList m_sql;
     QHash<QString, QString> m_params;
     bool m_active = false;
@@ -76,6 +87,9 @@ private:
 class QSqlRecord;
 // The name of a result column as the database gave it.
 QString FieldNameOf(const QSqlRecord &record, int index);
+
+// The opening words of every message about a fault of the standards database.
+QString DatabaseFaultText(const QString &what);
 
 // Quotes an SQL identifier: double quotes, embedded quotes doubled.
 QString QuoteIdentifier(const QString &name);
@@ -150,6 +164,15 @@ public:
     {
         if (CellUsed)
             CellUsed(cell);
+    }
+
+    // The sizes of the running query that lay past a table's largest key or
+    // column: its result is extrapolated. Cleared when a query starts.
+    QStringList BeyondTable;
+    void NoteBeyondTable(const QString &what)
+    {
+        if (!BeyondTable.contains(what))
+            BeyondTable << what;
     }
 
 private:

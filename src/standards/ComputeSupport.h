@@ -15,13 +15,15 @@ namespace compute {
 // The number in input field n (1..4), failing on text that is no number.
 inline double Input(const TQueryState &state, int n) { return StrToFloat(state.inputs[n - 1]); }
 
-// A negative dimension would extrapolate to a negative time: refused
-// before any lookup.
-inline std::optional<TQueryOutcome> RefuseNegative(std::initializer_list<double> values)
+// A negative dimension would extrapolate to a negative time, a zero one to
+// no time at all: both are refused before any lookup.
+inline std::optional<TQueryOutcome> RefuseBadSizes(std::initializer_list<double> values)
 {
     for (double v : values) {
         if (v < 0)
             return TQueryOutcome{TNotice{QStringLiteral("加工尺寸不能为负数！"), QStringLiteral("信息")}, std::nullopt};
+        if (v == 0)
+            return TQueryOutcome{TNotice{QStringLiteral("加工尺寸不能为零！"), QStringLiteral("信息")}, std::nullopt};
     }
     return std::nullopt;
 }

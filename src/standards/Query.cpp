@@ -1,6 +1,9 @@
 #include "standards/Computations.h"
 #include "standards/ResultTail.h"
 
+#include "common/Errors.h"
+#include "data/UnitDM.h"
+
 QString ProcessKey(TProcess process)
 {
     switch (process) {
@@ -51,13 +54,31 @@ TQueryOutcome ComputeTime(TProcess process, const TQueryState &state, TdmData &d
     return ComputeBoringTime(state, dm, settings);
 }
 
+QString BeyondTableNotice(const TQueryOutcome &outcome)
+{
+    if (outcome.beyondTable.isEmpty())
+        return QString();
+    return QStringLiteral("注意：结果超出表的范围，是外推值（%1）").arg(outcome.beyondTable.join(QStringLiteral("；")));
+}
+
 TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, const TIniFile &settings)
 {
+    dm.BeyondTable.clear();
     if (auto notice = ValidateQuery(state))
         return TQueryOutcome{notice, std::nullopt};
     // A coefficient the tables lack would count as 0 and give a plausible
     // but wrong time: refused before anything is computed.
     if (auto notice = RefuseMissingCoefficients(process, state, dm))
         return TQueryOutcome{notice, std::nullopt};
-    return ComputeTime(process, state, dm, settings);
+    TQueryOutcome outcome;
+    try {
+        outcome = ComputeTime(process, state, dm, settings);
+    } catch (const TOverflowError &e) {
+        // Only a size far past every table makes the arithmetic overflow.
+        return TQueryOutcome{TNotice{QStringLiteral("加工尺寸太大，算得的工时超出可计算的范围！"), QStringLiteral("信息")},
+                             std::nullopt};
+    }
+    if (outcome.result)
+        outcome.beyondTable = dm.BeyondTable;
+    return outcome;
 }

@@ -238,12 +238,15 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
         } else if (outcome.result) {
             answer.ok = true;
             answer.result = *outcome.result;
+            answer.notice = BeyondTableNotice(outcome);
         } else {
             answer.error = QStringLiteral("查询没有结果");
         }
     } catch (const TarquillError &e) {
         answer.ok = false;
         answer.error = e.message();
+        if (explain && !e.detail().isEmpty())
+            answer.explain << QStringLiteral("原始错误：") + e.detail();
     }
     return answer;
 }

@@ -60,7 +60,8 @@ struct TQueryAnswer
     bool ok = false;
     QString result;
     QString error;
-    QStringList explain; // trace lines, when asked for
+    QString notice;      // with a result: the result is extrapolated beyond a table
+    QStringList explain; // trace lines, when asked for (with the raw text of a fault)
     QList<TUsedCell> cells; // the table cells the lookups used, when asked for
     TQueryState state;   // the state the query ran with, once resolved
     bool resolved = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -45,4 +46,11 @@ struct TQueryOutcome
 {
     std::optional<TNotice> notice;
     std::optional<QString> result;
+    // With a result: the sizes that lay past a table's largest key or
+    // column, so the result is extrapolated beyond the table. Shown as a
+    // notice beside the result (BeyondTableNotice), never as an error.
+    QStringList beyondTable = {};
 };
+
+// The one-line notice for an extrapolated result; empty when it is not.
+QString BeyondTableNotice(const TQueryOutcome &outcome);

@@ -128,7 +128,7 @@ double RoundHalfEven(double value, int scale)
     const long double product = static_cast<long double>(value) * scale;
     // Outside the 64-bit range the rounding has no integer to give.
     if (!std::isfinite(product) || std::fabs(product) >= 9.2e18L)
-        throw TarquillError(QStringLiteral("Invalid floating point operation"));
+        throw TOverflowError(QStringLiteral("Invalid floating point operation"));
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
     const long long n = std::llrintl(product);
@@ -173,6 +173,11 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
     const QString key = ProcessKey(process);
     const double factor = ReadFactor(settings, key);
     time = factor * time;
+    // The base time is a non-negative table value; only coefficients that
+    // sum below 0 make the product negative.
+    if (!std::isnan(time) && time < 0)
+        throw TarquillError(DatabaseFaultText(QStringLiteral("系数和为 %1（材料系数、粗糙度系数表），算得的工时 %2 为负数")
+                                                  .arg(FloatToStr(sum), FloatToStr(time))));
     const double rounded = RoundHalfEven(time, rule.scale);
     if (dm.Tracing()) {
         dm.TraceLine(QStringLiteral("系数和 %1").arg(FloatToStr(sum)));

@@ -24,12 +24,12 @@ TQueryOutcome ComputeGrindingTime(const TQueryState &state, TdmData &dm, const T
     if (item == 2 || item == 3) {
         const double X2 = Input(state, 2);
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X2, X3}))
+        if (auto refused = RefuseBadSizes({X1, X2, X3}))
             return *refused;
         base = LookupGrindingTimeByW(dm, state.itemText, X1, X2, X3);
     } else {
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X3}))
+        if (auto refused = RefuseBadSizes({X1, X3}))
             return *refused;
         base = LookupGrindingTimeByD(dm, state.itemText, X1, X3);
     }

@@ -42,7 +42,7 @@ TQueryOutcome ComputeLatheTime(const TQueryState &state, TdmData &dm, const TIni
     double base = 0;
     if (item >= 1 && item <= 15) {
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X3}))
+        if (auto refused = RefuseBadSizes({X1, X3}))
             return *refused;
         // Chamfers and arcs: rows by the size a or R, columns by the diameter.
         const bool swapped = item >= 9 && item <= 12;
@@ -51,12 +51,12 @@ TQueryOutcome ComputeLatheTime(const TQueryState &state, TdmData &dm, const TIni
         const double X2 = Input(state, 2);
         const double X3 = Input(state, 3);
         const double X4 = Input(state, 4);
-        if (auto refused = RefuseNegative({X1, X2, X3, X4}))
+        if (auto refused = RefuseBadSizes({X1, X2, X3, X4}))
             return *refused;
         base = item == 16 ? LookupLatheTimeLongShort(dm, table, X1, X2, X3, X4)
                           : LookupLatheTimeMeanOfThree(dm, table, X1, X2, X3, X4);
     } else if (item >= 18 && item <= 20) {
-        if (auto refused = RefuseNegative({X1}))
+        if (auto refused = RefuseBadSizes({X1}))
             return *refused;
         base = LookupLatheTimeHourByD(dm, table, X1);
     } else {

@@ -22,12 +22,12 @@ TQueryOutcome ComputeFitterTime(const TQueryState &state, TdmData &dm, const TIn
     const double X1 = Input(state, 1);
     double base = 0;
     if (item == 6 || item == 10 || item == 11) {
-        if (auto refused = RefuseNegative({X1}))
+        if (auto refused = RefuseBadSizes({X1}))
             return *refused;
         base = LookupFitterTimeHour(dm, state.itemText, X1);
     } else {
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X3}))
+        if (auto refused = RefuseBadSizes({X1, X3}))
             return *refused;
         base = LookupFitterTimeByD(dm, state.itemText, X1, X3);
     }

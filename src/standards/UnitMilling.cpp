@@ -25,7 +25,7 @@ TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TI
     switch (item) {
     case 1: case 6: case 7: case 8: case 9: case 10: case 12: {
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X3}))
+        if (auto refused = RefuseBadSizes({X1, X3}))
             return *refused;
         base = LookupMillingTimeByL(dm, table, X1, X3);
         break;
@@ -33,7 +33,7 @@ TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TI
     case 2: case 3: case 4: case 5: {
         const double X2 = Input(state, 2);
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X2, X3}))
+        if (auto refused = RefuseBadSizes({X1, X2, X3}))
             return *refused;
         // Item 5: the columns are ten times the cut width (2.5 -> 25), the
         // width key holds the length.
@@ -44,7 +44,7 @@ TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TI
     case 11: {
         const double X4 = Input(state, 4);
         const double X3 = Input(state, 3);
-        if (auto refused = RefuseNegative({X1, X3, X4}))
+        if (auto refused = RefuseBadSizes({X1, X3, X4}))
             return *refused;
         base = LookupMillingTimeByWidthDepth(dm, table, X4, X1, X3);
         break;

@@ -25,13 +25,13 @@ TQueryOutcome ComputePlaningTime(const TQueryState &state, TdmData &dm, const TI
     double base = 0;
     switch (item) {
     case 1: case 2: case 3: case 5: case 7: case 8:
-        if (auto refused = RefuseNegative({X3, X1}))
+        if (auto refused = RefuseBadSizes({X3, X1}))
             return *refused;
         base = LookupPlaningTimeByL(dm, table, X3, X1);
         break;
     case 4: case 6: case 9: {
         const double X2 = Input(state, 2);
-        if (auto refused = RefuseNegative({X3, X1, X2}))
+        if (auto refused = RefuseBadSizes({X3, X1, X2}))
             return *refused;
         base = LookupPlaningTimeByLW(dm, table, X3, X1, X2);
         break;

@@ -15,7 +15,7 @@ TQueryOutcome ComputeBoringTime(const TQueryState &state, TdmData &dm, const TIn
     TraceItem(dm, state);
     const double X1 = Input(state, 1);
     const double X3 = Input(state, 3);
-    if (auto refused = RefuseNegative({X1, X3}))
+    if (auto refused = RefuseBadSizes({X1, X3}))
         return *refused;
     const double base = LookupBoringTimeByD(dm, state.itemText, X1, X3);
     return Finish(TProcess::Boring, base, state, dm, settings);
