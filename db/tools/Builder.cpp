@@ -44,7 +44,9 @@ void writeTable(QSqlDatabase &db, const CsvTable &t)
     }
 }
 
-void writeAll(const QString &file, const Sources &sources)
+} // namespace
+
+void WriteDatabase(const Sources &sources, const QString &file)
 {
     const QString connection = QStringLiteral("dbbuild_") + QUuid::createUuid().toString(QUuid::Id128);
     {
@@ -67,14 +69,12 @@ void writeAll(const QString &file, const Sources &sources)
     QSqlDatabase::removeDatabase(connection);
 }
 
-} // namespace
-
 void BuildDatabase(const Sources &sources, const QString &path)
 {
     const QString temp = path + QStringLiteral(".building");
     QFile::remove(temp);
     try {
-        writeAll(temp, sources);
+        WriteDatabase(sources, temp);
         SealDatabaseFile(temp);
     } catch (...) {
         QFile::remove(temp);

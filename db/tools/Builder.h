@@ -8,6 +8,9 @@
 // target and renamed over it. Fails with a TarquillError.
 void BuildDatabase(const Sources &sources, const QString &path);
 
+// The same tables in a new, unsealed SQLite file (which must not exist).
+void WriteDatabase(const Sources &sources, const QString &file);
+
 // The application id stamped into the header, so that the seal (which
 // chains the header bytes 66..90) changes the file.
 constexpr int kApplicationId = 0x54514C4C; // "TQLL"

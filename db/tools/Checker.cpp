@@ -245,17 +245,6 @@ void checkStandardTable(const CsvTable &t, const ItemLayout &layout, const QStri
     checkRising(cells(t, start, report), runs, report, allowed);
 }
 
-QStringList allowedFor(const QStringList &allowList, const QString &table)
-{
-    QStringList axes;
-    for (const QString &line : allowList) {
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() == 2 && words[0] == table)
-            axes << words[1];
-    }
-    return axes;
-}
-
 // Process tables and their tables; gives the item names by process.
 QMap<QString, QStringList> checkProcesses(const Sources &s, QStringList &out)
 {
@@ -292,7 +281,7 @@ QMap<QString, QStringList> checkProcesses(const Sources &s, QStringList &out)
                 if (!s.standards.contains(table))
                     Report{out, table}(QStringLiteral("standard-time table missing"));
                 else
-                    checkStandardTable(s.standards[table], layout, allowedFor(s.allowFalling, table), out);
+                    checkStandardTable(s.standards[table], layout, AllowedFalls(s, table), out);
             }
         }
     }
@@ -397,6 +386,17 @@ void checkNamedCoefficients(const Sources &s, const QString &name, const QString
 }
 
 } // namespace
+
+QStringList AllowedFalls(const Sources &sources, const QString &table)
+{
+    QStringList axes;
+    for (const QString &line : sources.allowFalling) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 2 && words[0] == table)
+            axes << words[1];
+    }
+    return axes;
+}
 
 Sources ReadSources(const QString &folder)
 {

@@ -18,6 +18,9 @@ struct Sources
 // Reads <folder>/lists, <folder>/standards and <folder>/allow-falling.txt.
 Sources ReadSources(const QString &folder);
 
+// The axes ("key", "column") along which a table may fall.
+QStringList AllowedFalls(const Sources &sources, const QString &table);
+
 // Every problem found, one line each as "<table>: <what>"; empty when the
 // sources are fit to build.
 QStringList CheckSources(const Sources &sources);

@@ -11,8 +11,7 @@ namespace {
 
 QString cellText(const TableParams &p, Model model, const CellInput &in)
 {
-    const Basic b = model(p, in);
-    return b.valid ? QString::number(StandardMinutes(p, b), 'f', 2) : QString();
+    return QString::number(StandardMinutes(p, model(p, in)), 'f', 2);
 }
 
 QStringList numberTexts(const QVector<double> &values)

@@ -71,13 +71,12 @@ Basic rev(const TableParams &p, double d, double length)
 Basic revModel(const TableParams &p, const CellInput &c) { return rev(p, c.row, c.col); }
 
 // A sleeve bored at its bore diameter over a length in proportion to its
-// outer diameter; a bore that leaves too thin a wall has no value.
+// outer diameter.
 Basic sleeve(const TableParams &p, const CellInput &c)
 {
     const double length = p["len_ratio"] * c.row;
     Basic b = rev(p, c.col, length);
     b.massKg = barMass(c.row, length); // handled as the blank it came from
-    b.valid = c.col <= c.row - 2 * p["wall"];
     return b;
 }
 
@@ -89,7 +88,6 @@ Basic profile(const TableParams &p, const CellInput &c)
     Basic b;
     b.passes = Passes(p["depth_ratio"] * c.row, p["ap"]);
     b.minutes = b.passes * (p["k_path"] * c.row + p["l12"]) / (n * p["f"]);
-    b.valid = c.row <= p.Or("max_ratio", 1e9) * c.col;
     return b;
 }
 
@@ -105,7 +103,6 @@ Basic arc(const TableParams &p, const CellInput &c)
     b.passes = layers + 1;
     b.minutes = (corner / p["ap"] + layers * p["l12"]) / (n * p["f_rough"])
         + (pi / 2 * c.row + p["l12"]) / (n * p["f"]);
-    b.valid = c.row <= p.Or("max_ratio", 1e9) * c.col;
     return b;
 }
 
@@ -353,7 +350,6 @@ Basic grindFace(const TableParams &p, const CellInput &c)
     Basic b;
     b.passes = Passes((c.col - c.row) / 2, p["wheel_w"]);
     b.minutes = b.passes * (p["allow"] / p["fr"] + p["spark_rev"]) / nw;
-    b.valid = c.col >= c.row + 2 * p["wall"];
     return b;
 }
 

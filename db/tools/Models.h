@@ -21,7 +21,6 @@ struct Basic
     double minutes = 0;
     int passes = 1;
     double massKg = 0; // workpiece handled, for the load/unload time
-    bool valid = true; // false where the dimensions cannot go together
 };
 
 using Model = Basic (*)(const TableParams &, const CellInput &);

@@ -1,6 +1,7 @@
 // Checks the database sources; a non-zero exit stops the build.
 //   tarquill-dbcheck <db folder>
 #include "Checker.h"
+#include "LookupCheck.h"
 #include "common/Errors.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
-        const QStringList problems = CheckSources(ReadSources(app.arguments()[1]));
+        const Sources sources = ReadSources(app.arguments()[1]);
+        QStringList problems = CheckSources(sources);
+        // The lookups need sound tables to run on.
+        if (problems.isEmpty())
+            problems = CheckLookups(sources);
         for (const QString &p : problems)
             err << p << "\n";
         return problems.isEmpty() ? 0 : 1;

@@ -1,4 +1,5 @@
 #include "Checker.h"
+#include "LookupCheck.h"
 
 #include <QTest>
 #include <functional>
@@ -98,6 +99,54 @@ private slots:
         const QStringList problems = CheckSources(s);
         // Later lines may follow from the first; the first names the fault.
         QVERIFY2(!problems.isEmpty() && problems[0].startsWith(expected), qPrintable(problems.join(QLatin1Char(10))));
+    }
+
+    void shippedLookupsRise() { QCOMPARE(CheckLookups(shipped), QStringList()); }
+
+    // Tables whose cells all pass but whose answers fall between them, run
+    // through the program's lookups.
+    void lookupRule_data()
+    {
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("expected"); // empty: no problem
+        // The chamfer table as it was: no value where a > D/4, so Ø15 with
+        // a = 3 steps to the Ø20 cell and comes out below a = 2.
+        QTest::newRow("empty cells beside reachable inputs")
+            << Spoil([](Sources &s) {
+                   for (QStringList &row : table(s, "外圆倒角").rows) {
+                       for (int c = 1; c < row.size(); ++c) {
+                           if (row[0].toDouble() > 0.25 * table(s, "外圆倒角").header[c].toDouble())
+                               row[c].clear();
+                       }
+                   }
+               })
+            << "外圆倒角" << "外圆倒角: lookup falls as D grows";
+        QTest::newRow("a list with a gap")
+            << Spoil([](Sources &s) { table(s, "车端面").rows[3][1].clear(); }) << "车端面"
+            << "车端面: lookup falls as D grows";
+        QTest::newRow("three-way grid with a gap")
+            << Spoil([](Sources &s) { table(s, "铣台阶").rows[8][4].clear(); }) << "铣台阶"
+            << "铣台阶: lookup falls as";
+        QTest::newRow("a short-step key on its own")
+            << Spoil([](Sources &s) { table(s, "车台阶轴（短）").rows[5][4].clear(); }) << "车台阶轴（短）"
+            << "车台阶轴（短）: lookup falls as D2 grows";
+        QTest::newRow("the allow-list excuses the intended fall") << Spoil([](Sources &) {}) << "磨端面" << "";
+        QTest::newRow("and only that")
+            << Spoil([](Sources &s) { s.allowFalling.clear(); }) << "磨端面" << "磨端面: lookup falls as D grows";
+    }
+    void lookupRule()
+    {
+        QFETCH(Spoil, spoil);
+        QFETCH(QString, table);
+        QFETCH(QString, expected);
+        Sources s = shipped;
+        spoil(s);
+        const QStringList problems = CheckLookups(s, {table});
+        if (expected.isEmpty())
+            QCOMPARE(problems, QStringList());
+        else
+            QVERIFY2(!problems.isEmpty() && problems[0].startsWith(expected), qPrintable(problems.join(QLatin1Char(10))));
     }
 };
 

@@ -176,6 +176,15 @@ private slots:
         QFETCH(int, item);
         QFETCH(QStringList, inputs);
         QFETCH(double, estimate);
+        const double answer = this->answer(process, item, inputs);
+        QVERIFY2(answer <= 1.5 * estimate && answer * 1.5 >= estimate,
+                 qPrintable(QStringLiteral("%1 min against an estimate of %2").arg(answer).arg(estimate)));
+    }
+
+private:
+    // A whole query of carbon steel at Ra 3.2, factor 1, through RunQuery.
+    double answer(const QString &process, int item, const QStringList &inputs)
+    {
         const TProcess p = *ProcessFromKey(process);
         dm.OpenQuery(QStringLiteral("*"), process);
         for (int i = 1; i < item; ++i)
@@ -189,10 +198,35 @@ private slots:
         state.material = QStringLiteral("碳钢");
         TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
         const TQueryOutcome outcome = RunQuery(p, state, dm, settings);
-        QVERIFY(!outcome.notice);
-        const double answer = outcome.result.value().toDouble();
-        QVERIFY2(answer <= 1.5 * estimate && answer * 1.5 >= estimate,
-                 qPrintable(QStringLiteral("%1 min against an estimate of %2").arg(answer).arg(estimate)));
+        if (outcome.notice || !outcome.result)
+            qFatal("no answer: %s", qPrintable(outcome.notice ? outcome.notice->text : QString()));
+        return outcome.result->toDouble();
+    }
+
+private slots:
+
+    // A larger job never gets a smaller answer.
+    void risesWithTheWork_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("smaller");
+        QTest::addColumn<QStringList>("larger");
+        using L = QStringList;
+        QTest::newRow("外圆倒角 Ø15 a 2 → 3") << "车" << 9 << L{"15", "", "2", ""} << L{"15", "", "3", ""};
+        QTest::newRow("内孔倒角 Ø12 a 2 → 3") << "车" << 10 << L{"12", "", "2", ""} << L{"12", "", "3", ""};
+        QTest::newRow("车外圆弧 Ø25 R 8 → 15") << "车" << 11 << L{"25", "", "8", ""} << L{"25", "", "15", ""};
+        QTest::newRow("车套类内孔 Ø30 bore 25 → 28") << "车" << 15 << L{"30", "", "25", ""} << L{"30", "", "28", ""};
+        QTest::newRow("车台阶轴 D 50 → 100") << "车" << 16 << L{"50", "40", "100", "50"} << L{"100", "40", "100", "50"};
+    }
+    void risesWithTheWork()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QStringList, smaller);
+        QFETCH(QStringList, larger);
+        const double a = answer(process, item, smaller), b = answer(process, item, larger);
+        QVERIFY2(b >= a, qPrintable(QStringLiteral("%1 then %2").arg(a).arg(b)));
     }
 
     // Every work item of every process table has its 150 × 125 picture.

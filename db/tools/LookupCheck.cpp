@@ -1,0 +1,205 @@
+#include "LookupCheck.h"
+
+#include "Builder.h"
+#include "Layout.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "data/Lookups.h"
+#include "data/UnitDM.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+// One input of a lookup: its name in reports, its points in ascending
+// order, and the allow-list word that excuses a fall along it.
+struct Axis
+{
+    QString name;
+    QVector<double> points;
+    QString allowWord;
+};
+
+// The table's values and, where asked, the midpoints between neighbours.
+QVector<double> fine(QVector<double> values, bool midpoints = true)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    QVector<double> out;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0 && midpoints)
+            out << (values[i - 1] + values[i]) / 2;
+        out << values[i];
+    }
+    return out;
+}
+
+// Between two rows of a table without empty cells the lookup interpolates
+// cells the cell rules have seen rise, so the keys themselves suffice;
+// an empty cell makes the lookup step aside, which shows between keys.
+bool hasEmptyCell(const CsvTable &t)
+{
+    for (const QStringList &row : t.rows) {
+        for (const QString &cell : row) {
+            if (cell.isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+QVector<double> keyValues(const CsvTable &t, const QString &column)
+{
+    const int field = t.header.indexOf(column);
+    QVector<double> values;
+    for (const QStringList &row : t.rows)
+        values << StrToFloat(row.value(field));
+    return fine(values, hasEmptyCell(t));
+}
+
+QVector<double> columnValues(const CsvTable &t, int start)
+{
+    QVector<double> values;
+    for (int i = start; i < t.header.size(); ++i)
+        values << StrToFloat(t.header[i]);
+    return fine(values);
+}
+
+using Lookup = std::function<double(const QVector<double> &)>;
+
+// Every point of the grid once; then, along each axis not allowed to fall,
+// the first pair of neighbours whose answer falls.
+void checkGrid(const QString &table, const QVector<Axis> &axes, const Lookup &lookup, const QStringList &allowed,
+               QStringList &out)
+{
+    QVector<int> size;
+    qsizetype total = 1;
+    for (const Axis &a : axes) {
+        size << a.points.size();
+        total *= a.points.size();
+    }
+    const auto pointOf = [&](qsizetype index) {
+        QVector<double> x;
+        for (int a = axes.size() - 1; a >= 0; --a) {
+            x.prepend(axes[a].points[index % size[a]]);
+            index /= size[a];
+        }
+        return x;
+    };
+    QVector<double> values(total);
+    for (qsizetype i = 0; i < total; ++i)
+        values[i] = lookup(pointOf(i));
+    QVector<qsizetype> strides(axes.size(), 1);
+    for (int a = axes.size() - 2; a >= 0; --a)
+        strides[a] = strides[a + 1] * size[a + 1];
+    for (int a = 0; a < axes.size(); ++a) {
+        const qsizetype stride = strides[a];
+        if (allowed.contains(axes[a].allowWord))
+            continue;
+        for (qsizetype i = 0; i < total; ++i) {
+            if ((i / stride) % size[a] == size[a] - 1)
+                continue;
+            const double here = values[i], next = values[i + stride];
+            // Interpolation may differ in the last bits; a fall is a fall of
+            // at least a thousandth of a minute.
+            if (next < here - 1e-3) {
+                const QVector<double> x = pointOf(i);
+                QStringList at;
+                for (int b = 0; b < axes.size(); ++b) {
+                    if (b != a)
+                        at << axes[b].name + QLatin1Char(' ') + FloatToStr(x[b]);
+                }
+                out << QStringLiteral("%1: lookup falls as %2 grows from %3 to %4 (%5): %6 → %7 min")
+                           .arg(table, axes[a].name, FloatToStr(x[a]), FloatToStr(pointOf(i + stride)[a]),
+                                at.join(QStringLiteral(", ")), FloatToStr(here), FloatToStr(next));
+                break;
+            }
+        }
+    }
+}
+
+void checkTable(TdmData &dm, const CsvTable &t, const ItemLayout &layout, const QStringList &allowed,
+                QStringList &out)
+{
+    const QString key = QStringLiteral("key"), column = QStringLiteral("column");
+    switch (layout.shape) {
+    case Shape::Grid: {
+        const Axis rows{layout.key, keyValues(t, layout.key), key};
+        const Axis cols{QStringLiteral("列"), columnValues(t, 1), column};
+        checkGrid(t.name, {rows, cols}, [&](const QVector<double> &x) {
+            return TwoWayLookup(dm, t.name, layout.key, x[0], x[1], 1, 1);
+        }, allowed, out);
+        break;
+    }
+    case Shape::StepShaft:
+    case Shape::StepBore: {
+        // The program adds or averages lookups along single key columns:
+        // each of them must rise on its own.
+        const int start = KeyFields(layout).size();
+        QStringList keys;
+        if (layout.shape == Shape::StepBore)
+            keys = KeyFields(layout);
+        else
+            keys << (t.name.endsWith(QStringLiteral("（长）")) ? QStringLiteral("D1") : QStringLiteral("D2"));
+        for (const QString &k : keys) {
+            const Axis rows{k, keyValues(t, k), key};
+            const Axis cols{QStringLiteral("列"), columnValues(t, start), column};
+            checkGrid(t.name, {rows, cols}, [&](const QVector<double> &x) {
+                return TwoWayLookup(dm, t.name, k, x[0], x[1], start, start);
+            }, allowed, out);
+        }
+        break;
+    }
+    case Shape::Grid2: {
+        const Axis outer{layout.key, keyValues(t, layout.key), key};
+        const Axis inner{layout.key2, keyValues(t, layout.key2), key};
+        const Axis cols{QStringLiteral("列"), columnValues(t, 2), column};
+        checkGrid(t.name, {outer, inner, cols}, [&](const QVector<double> &x) {
+            return ThreeWayLookup(dm, t.name, layout.key, x[0], layout.key2, x[1], x[2], 2, 2);
+        }, allowed, out);
+        break;
+    }
+    case Shape::List:
+    case Shape::ListDL: {
+        const QString locate = layout.shape == Shape::List ? QStringLiteral("D") : QStringLiteral("L");
+        checkGrid(t.name, {Axis{QStringLiteral("D"), keyValues(t, QStringLiteral("D")), key}},
+                  [&](const QVector<double> &x) { return OneWayLookup(dm, t.name, QStringLiteral("D"), locate, x[0]); },
+                  allowed, out);
+        break;
+    }
+    case Shape::None:
+        break;
+    }
+}
+
+} // namespace
+
+QStringList CheckLookups(const Sources &sources, const QStringList &only)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw TarquillError(QStringLiteral("cannot make a temporary folder"));
+    const QString file = dir.filePath(QStringLiteral("lookups.mdb"));
+    WriteDatabase(sources, file);
+    TdmData dm;
+    if (!dm.DataModuleCreate(file, true))
+        throw TarquillError(dm.ConnectionError());
+    QStringList out;
+    for (const ProcessLayout &process : ProcessLayouts()) {
+        const CsvTable list = sources.lists.value(process.name);
+        for (int i = 0; i < process.items.size() && i < list.rows.size(); ++i) {
+            for (const QString &table : TablesOf(list.rows[i].value(0), process.items[i].shape)) {
+                if (!sources.standards.contains(table) || (!only.isEmpty() && !only.contains(table)))
+                    continue;
+                try {
+                    checkTable(dm, sources.standards[table], process.items[i],
+                               AllowedFalls(sources, table), out);
+                } catch (const TarquillError &e) {
+                    out << table + QStringLiteral(": lookup fails: ") + e.message();
+                }
+            }
+        }
+    }
+    return out;
+}
