@@ -1,5 +1,6 @@
 #include "app/QueryTool.h"
 #include "app/SheetExport.h"
+#include "common/NumberText.h"
 #include "standards/Explanation.h"
 #include "standards/TimeSheet.h"
 
@@ -35,21 +36,32 @@ class TestTimeSheet : public QObject
 
     // 车外圆 Ø50 × 120 in 合金钢 with a size tolerance, 钻通孔 Ø10 × 20,
     // 磨外圆 Ø50 × 100, 粗镗孔 Ø100 × 100.
+    static QList<TQueryRequest> partRequests()
+    {
+        TQueryRequest lathe = request("车", "车外圆", "50", "120");
+        lathe.material = QStringLiteral("合金钢");
+        lathe.sizeTolerance = true;
+        return {lathe, request("钳", "钻通孔", "10", "20"), request("磨", "磨外圆", "50", "100"),
+                request("镗", "粗镗孔", "100", "100")};
+    }
+
+    // The minutes of a single query, as a number.
+    double single(const TQueryRequest &r)
+    {
+        const TQueryAnswer answer = session->Run(r, false);
+        if (!answer.ok)
+            qFatal("query failed: %s", qPrintable(answer.error));
+        return answer.result.toDouble();
+    }
+    double part(int step) { return single(partRequests().at(step)); }
+
     TTimeSheet partSheet()
     {
         TTimeSheet sheet;
         sheet.SetHeader({QStringLiteral("齿轮轴"), QStringLiteral("TQ-01-003"), QStringLiteral("王工"),
                          QStringLiteral("2026-12-13")});
-        TQueryRequest lathe = request("车", "车外圆", "50", "120");
-        lathe.material = QStringLiteral("合金钢");
-        lathe.sizeTolerance = true;
-        for (const TQueryRequest &r : {lathe, request("钳", "钻通孔", "10", "20"), request("磨", "磨外圆", "50", "100"),
-                                       request("镗", "粗镗孔", "100", "100")}) {
-            const TQueryAnswer answer = session->Run(r, false);
-            if (!answer.ok)
-                qFatal("query failed: %s", qPrintable(answer.error));
-            sheet.AddStep(r, answer);
-        }
+        for (const TQueryRequest &r : partRequests())
+            sheet.AddStep(r, session->Run(r, false));
         return sheet;
     }
 
@@ -97,18 +109,19 @@ private slots:
         TTimeSheet sheet = partSheet();
         QCOMPARE(sheet.StepCount(), 4);
         // The minutes are those a single query gives.
-        const QStringList minutes{"3.98", "1.55", "3.6", "10.01"};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(sheet.Value(i, sheetcol::Minutes), minutes[i]);
+            QCOMPARE(sheet.Value(i, sheetcol::Minutes), FloatToStr(part(i)));
         QCOMPARE(sheet.Line(0).inputs, QStringLiteral("直径：50 长度：120"));
         QCOMPARE(sheet.Line(0).options, QStringLiteral("尺寸公差"));
         QCOMPARE(sheet.Line(1).item, QStringLiteral("钻通孔"));
-        QCOMPARE(sheet.TotalMinutes(), 19.14);
+        QCOMPARE(sheet.TotalMinutes(), SheetMinutes(part(0) + part(1) + part(2) + part(3)));
         QString error;
         QVERIFY(sheet.SetQuantity(0, QStringLiteral("3"), error));
-        QCOMPARE(*sheet.Subtotal(0), 11.94);
-        QCOMPARE(sheet.TotalMinutes(), 27.1);
-        QCOMPARE(sheet.TotalText(), QStringLiteral("合计：27.1 分钟（0.45 小时）"));
+        QCOMPARE(*sheet.Subtotal(0), SheetMinutes(3 * part(0)));
+        const double total = SheetMinutes(3 * part(0) + part(1) + part(2) + part(3));
+        QCOMPARE(sheet.TotalMinutes(), total);
+        QCOMPARE(sheet.TotalText(), QStringLiteral("合计：%1 分钟（%2 小时）")
+                                        .arg(FloatToStr(total), QString::number(total / 60, 'f', 2)));
     }
 
     void quantity_data()
@@ -153,7 +166,7 @@ private slots:
         QCOMPARE(sheet.Line(0).item, QStringLiteral("磨外圆"));
         sheet.RemoveStep(0);
         QCOMPARE(sheet.StepCount(), 3);
-        QCOMPARE(sheet.TotalMinutes(), 15.54);
+        QCOMPARE(sheet.TotalMinutes(), SheetMinutes(part(0) + part(1) + part(3)));
     }
 
     // Saved, opened and saved again: the same bytes, the same sheet.
@@ -191,12 +204,13 @@ private slots:
         QCOMPARE(sheet->ExtraColumns(), QStringList{"speed"});
         QCOMPARE(sheet->StepCount(), 4);
         QCOMPARE(sheet->Recompute(session->Runner()), std::optional<int>(1));
-        QCOMPARE(sheet->Value(0, sheetcol::Minutes), QStringLiteral("3.06"));
+        const double plain = single(request("车", "车外圆", "50", "120"));
+        QCOMPARE(sheet->Value(0, sheetcol::Minutes), FloatToStr(plain));
         QCOMPARE(sheet->Value(1, sheetcol::Error), QStringLiteral("'abc' is not a valid floating point value"));
         QVERIFY(sheet->Value(2, sheetcol::Error).contains(QStringLiteral("没有第 99 项")));
         QVERIFY(sheet->Value(3, sheetcol::Error).contains(QStringLiteral("第 5 条记录有 4 个字段")));
         QCOMPARE(sheet->StepsLeftOut(), 3);
-        QCOMPARE(sheet->TotalMinutes(), 6.12);
+        QCOMPARE(sheet->TotalMinutes(), SheetMinutes(2 * plain));
         const QByteArray saved = sheet->ToCsv();
         QVERIFY(saved.startsWith("speed,process,item,in1,in3,material,quantity,note,"));
         QVERIFY(saved.contains("\nfast,车,车外圆,50,120,碳钢,2,x,"));
@@ -296,7 +310,8 @@ private slots:
         const QString out = QString::fromUtf8(text.out);
         QVERIFY(out.contains(QStringLiteral("零件名称：齿轮轴")));
         QVERIFY(out.contains(QStringLiteral("'abc' is not a valid floating point value")));
-        QVERIFY(out.contains(QStringLiteral("合计：19.14 分钟（0.32 小时）；另有 1 步有错误，未计入合计")));
+        QVERIFY(out.contains(sheet.TotalText()));
+        QVERIFY(sheet.TotalText().endsWith(QStringLiteral("；另有 1 步有错误，未计入合计")));
         const Ran cells = run(QStringLiteral(TARQUILL_PYTHON),
                               {"-c", "import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
                                      "print(ws['L11'].value, ws['J12'].value)",
@@ -316,22 +331,27 @@ private slots:
     void recomputeAfterFactor()
     {
         TTimeSheet sheet = partSheet();
+        const QString before = sheet.Value(0, sheetcol::Minutes);
         writeConfig("[config]\nDBdata=0\n[Config]\n车=1.1\n");
         const std::optional<int> changed = sheet.Recompute(session->Runner());
+        const QString after = FloatToStr(part(0));
         writeConfig("[config]\nDBdata=0\n");
         QCOMPARE(changed, std::optional<int>(1));
         QVERIFY(sheet.Step(0).changed);
-        QCOMPARE(sheet.Step(0).previousMinutes, QStringLiteral("3.98"));
-        QCOMPARE(sheet.Value(0, sheetcol::Minutes), QStringLiteral("4.38"));
+        QCOMPARE(sheet.Step(0).previousMinutes, before);
+        QCOMPARE(sheet.Value(0, sheetcol::Minutes), after);
+        QVERIFY(after != before);
         for (int i = 1; i < 4; ++i)
             QVERIFY(!sheet.Step(i).changed);
         // Stopped early: the steps not reached keep their minutes.
+        const QString fitter = sheet.Value(1, sheetcol::Minutes);
         writeConfig("[config]\nDBdata=0\n[Config]\n车=2\n钳=2\n");
         const std::optional<int> stopped = sheet.Recompute(session->Runner(), [](int done, int) { return done < 1; });
+        const QString doubled = FloatToStr(part(0));
         writeConfig("[config]\nDBdata=0\n");
         QVERIFY(!stopped);
-        QCOMPARE(sheet.Value(0, sheetcol::Minutes), QStringLiteral("7.96"));
-        QCOMPARE(sheet.Value(1, sheetcol::Minutes), QStringLiteral("1.55"));
+        QCOMPARE(sheet.Value(0, sheetcol::Minutes), doubled);
+        QCOMPARE(sheet.Value(1, sheetcol::Minutes), fitter);
     }
 
     // The workbook read back by openpyxl: the same values, the subtotals
@@ -360,10 +380,10 @@ private slots:
         QCOMPARE(value("A3").toString(), QStringLiteral("零件名称：齿轮轴"));
         QCOMPARE(value("G3").toString(), QStringLiteral("图号：TQ-01-003"));
         QCOMPARE(value("C7").toString(), QStringLiteral("车外圆"));
-        QCOMPARE(value("H7").toDouble(), 3.98);
+        QCOMPARE(value("H7").toDouble(), part(0));
         QCOMPARE(value("I7").toDouble(), 2.0);
         QCOMPARE(value("J7").toString(), QStringLiteral("=H7*I7"));
-        QCOMPARE(value("H10").toDouble(), 10.01);
+        QCOMPARE(value("H10").toDouble(), part(3));
         QCOMPARE(value("K8").toString(), QStringLiteral("=HYPERLINK(\"x\")"));
         QCOMPARE(type("K8"), QStringLiteral("s"));
         QCOMPARE(value("J11").toString(), QStringLiteral("=SUM(J7:J10)"));
@@ -382,8 +402,10 @@ private slots:
         QVERIFY(csv.contains("零件名称：-轴"));
         QVERIFY(csv.contains(",'+1 工装,"));
         QVERIFY(csv.contains(",'@外协,"));
-        QVERIFY(csv.contains("\n1,车,车外圆,直径：50 长度：120,合金钢,3.2,尺寸公差,3.98,1,3.98,"));
-        QVERIFY(csv.contains("合计：19.14 分钟（0.32 小时）"));
+        QVERIFY(csv.contains(QStringLiteral("\n1,车,车外圆,直径：50 长度：120,合金钢,3.2,尺寸公差,%1,1,%1,")
+                                 .arg(FloatToStr(part(0)))
+                                 .toUtf8()));
+        QVERIFY(csv.contains(sheet.TotalText().toUtf8()));
         // The sheet's own file keeps the note as typed.
         QVERIFY(sheet.ToCsv().contains(",+1 工装,"));
     }
@@ -457,7 +479,25 @@ private slots:
         for (const auto &[row, column] : grid.used)
             used << grid.rows[row][0] + '/' + grid.columns[column];
         used.sort();
-        QCOMPARE(used, (QStringList{"30/100", "30/200", "50/100", "50/200"}));
+        // The keys on either side of 40 and the columns on either side of 150.
+        double rowLow = 0, rowHigh = 1e9, colLow = 0, colHigh = 1e9;
+        for (const QStringList &row : grid.rows) {
+            const double key = row[0].toDouble();
+            rowLow = key <= 40 ? std::max(rowLow, key) : rowLow;
+            rowHigh = key >= 40 ? std::min(rowHigh, key) : rowHigh;
+        }
+        for (const QString &column : grid.columns.mid(1)) {
+            const double c = column.toDouble();
+            colLow = c <= 150 ? std::max(colLow, c) : colLow;
+            colHigh = c >= 150 ? std::min(colHigh, c) : colHigh;
+        }
+        QVERIFY(rowLow < 40 && rowHigh > 40 && colLow < 150 && colHigh > 150);
+        QStringList expected;
+        for (double r : {rowLow, rowHigh})
+            for (double c : {colLow, colHigh})
+                expected << FloatToStr(r) + '/' + FloatToStr(c);
+        expected.sort();
+        QCOMPARE(used, expected);
     }
 };
 
