@@ -9,6 +9,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc libsimpleini-dev fonts-noto-cjk
   desktop-file-utils
   libxlsxwriter-dev python3-openpyxl poppler-utils fonts-wqy-microhei
+  tango-icon-theme xvfb xauth
 )
 
 missing=()

@@ -83,6 +83,9 @@ bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state)
 {
     // Every change of work item disables the thread box first.
     state.threadEnabled = false;
+    state.throughHole = false;
+    state.taperedHole = false;
+    state.angle19Checked = true;
     const TInputLayout *layout = InputLayoutFor(process, itemIndex);
     if (!layout)
         return false;
@@ -90,4 +93,14 @@ bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state)
         state.visible[i] = i == 0 || !layout->labels[i].isEmpty();
     state.threadEnabled = process == TProcess::Lathe && layout->enablesThread;
     return true;
+}
+
+TOptionControls OptionControlsFor(TProcess process, int itemIndex)
+{
+    TOptionControls controls;
+    if (itemIndex < 1)
+        return controls;
+    controls.angle = process == TProcess::Planing;
+    controls.holes = process == TProcess::Grinding && itemIndex == 4;
+    return controls;
 }

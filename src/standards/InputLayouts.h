@@ -17,8 +17,21 @@ struct TInputLayout
 // item's layout stays ("no change").
 const TInputLayout *InputLayoutFor(TProcess process, int itemIndex);
 
+// The process option controls a work item enables besides the thread box:
+// the two tool-angle buttons for every planing item, the hole boxes for
+// internal grinding (item 4). Everything else stays disabled.
+struct TOptionControls
+{
+    bool angle = false;
+    bool holes = false;
+};
+TOptionControls OptionControlsFor(TProcess process, int itemIndex);
+
 // Applies a work-item change to a query state the way the window applies it
-// to its controls: the thread box is disabled, then the layout sets the
-// fields' visibility and may enable the thread box. Returns false for "no
-// change" (visibility stays as it was).
+// to its controls: the thread box is disabled and the hole boxes and the
+// tool angle return to their design values (the computations read them
+// whether enabled or not, so a value left from another item would change a
+// result unseen), then the layout sets the fields' visibility and may
+// enable the thread box. Returns false for "no change" (visibility stays
+// as it was).
 bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state);

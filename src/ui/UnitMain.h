@@ -1,0 +1,123 @@
+#pragma once
+
+#include "standards/QueryState.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolBar;
+class TIniFile;
+class TLabeledEdit;
+
+// The main window: the process and the work item, the dimensions and the
+// machining requirements, the query and its result. It holds the whole
+// state of a query in its controls and hands it to the window-free
+// computations as a TQueryState.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // programDir is the folder of data.mdb, config.ini and img/ (AppDir).
+    explicit TfrmMain(const QString &programDir, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Process actions, one exclusive group; acLathe is checked first.
+    QAction *acLathe, *acLocksmith, *acMilling, *acPlaner, *acGrinder, *acTang;
+    QActionGroup *ProcessActions;
+    // Commands.
+    QAction *fileQuery, *EditClear, *FileExit, *EditCopy, *EditPaste, *HelpContents1, *OptionSetting, *acHelpHttp,
+        *acHelpEmail, *acHelpAbout;
+    QToolBar *tbStandard, *tbProcess;
+
+    QPlainTextEdit *MemNote;
+    QFrame *pnlPicture;
+    QLabel *imgWorks;
+    QGroupBox *GroupBox2; // "加工内容"
+    QGroupBox *GroupBox3; // "加工要求"
+    QComboBox *cbWorks;
+    TLabeledEdit *leDataIn_1, *leDataIn_2, *leDataIn_3, *leDataIn_4;
+    QComboBox *cbMaterial, *cbCC;
+    QLabel *lblLW, *lblMillingSLF;
+    QComboBox *cbLatheLW, *cbMillingSLF;
+    QCheckBox *ckCC, *ckXW, *ckGrinderTK, *ckGrinderZDK, *ckGrinderTJK;
+    QRadioButton *rbPlanerAngle19, *rbPlanerAngle30;
+    TLabeledEdit *leTimes;
+    QPushButton *bbtnQuery, *bbtnCancel;
+    QLabel *sbrHint[3]; // the status bar's panels: hint, credit line, clock
+    QTimer *Timer1;
+
+    // The four dimension fields in order.
+    std::array<TLabeledEdit *, 4> Inputs() const { return {leDataIn_1, leDataIn_2, leDataIn_3, leDataIn_4}; }
+
+    // Handlers, named after their controls and events.
+    void LoadWorkItems(const QString &processKey);
+    void LoadMaterials(const QString &processKey);
+    void cbWorksChange();
+    void fileQueryExecute();
+    void EditClearExecute();
+    void DisplayHint(const QString &hint);
+    void Timer1Timer();
+
+    // The checked process, tested in the order of the process actions.
+    TProcess CheckedProcess() const;
+    // Everything a query reads, taken from the controls.
+    TQueryState QueryState() const;
+    // The lines of the note memo.
+    QStringList NoteLines() const;
+
+    const QString &ProgramDir() const { return m_programDir; }
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildActions();
+    void buildMenusAndToolBars();
+    void buildWorkArea();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    // The first-run wizard and the ODBC data source, done by the shell.
+    bool IsFirstRun();
+    void CheckDataSource();
+    void ProcessExecute(QAction *action);
+    void LayoutInputs();
+    void OptionSettingExecute();
+    void acHelpAboutExecute();
+    void HelpContents1Execute();
+    void acHelpHttpExecute();
+    void acHelpEmailExecute();
+    void UpdateEditActions();
+    void SetBevel(TLabeledEdit *edit, bool soft);
+    // Runs a handler and shows any error it raises in a message box.
+    void Guarded(const std::function<void()> &handler);
+
+    QString m_programDir;
+    std::unique_ptr<TIniFile> m_settings;
+    bool m_hintHandler = false;
+    bool m_shown = false;
+    bool m_closed = false;
+    QButtonGroup *m_angleGroup = nullptr;
+};
+
+// The one main window of the running program.
+extern TfrmMain *frmMain;

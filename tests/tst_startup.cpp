@@ -1,0 +1,189 @@
+// Start-up and shutdown on a program folder: the seal and its flag, the
+// one-copy lock, a settings file that cannot be written, the splash.
+
+#include "window_rig.h"
+
+#include "app/InstanceLock.h"
+#include "app/Startup.h"
+#include "app/UnitFlash.h"
+#include "common/UnitUtils.h"
+#include "ui/LabeledEdit.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray unsealedCopy(QByteArray bytes)
+{
+    unsigned char b[13];
+    for (int i = 0; i < 13; ++i)
+        b[i] = static_cast<unsigned char>(bytes[66 + 2 * i]);
+    UnsealBytes(b);
+    for (int i = 0; i < 13; ++i)
+        bytes[66 + 2 * i] = static_cast<char>(b[i]);
+    return bytes;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sealAndFlag_data();
+    void sealAndFlag();
+    void secondCopyRefused();
+    void staleLockDoesNotBlock();
+    void unwritableSettings();
+    void missingDatabaseStillShowsWindow();
+    void splash();
+};
+
+void TestStartup::sealAndFlag_data()
+{
+    QTest::addColumn<QString>("config"); // empty: no config.ini
+    QTest::addColumn<bool>("unsealed");  // whether start-up unseals
+    QTest::newRow("first start, no config.ini") << "" << true;
+    QTest::newRow("flag false") << "[Config]\nbGroup=1\n[config]\nDBdata=0\n" << true;
+    QTest::newRow("flag left true by a crash") << "[config]\nDBdata=1\n" << false;
+}
+
+void TestStartup::sealAndFlag()
+{
+    QFETCH(QString, config);
+    QFETCH(bool, unsealed);
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    if (!config.isEmpty())
+        rig.WriteConfig(config);
+    const QByteArray sealed = fileBytes(rig.DataPath());
+    QVERIFY(sealed.size() > 91);
+    {
+        TProgram program(rig.dir.path(), 0);
+        QVERIFY(program.Start());
+        QVERIFY(program.MainForm()->isVisible());
+        QVERIFY(rig.Config().contains(QStringLiteral("DBdata=1")));
+        if (config.isEmpty())
+            QCOMPARE(rig.Config(), QStringLiteral("[config]\nDBdata=1\n"));
+        const QByteArray open = fileBytes(rig.DataPath());
+        QCOMPARE(open, unsealed ? unsealedCopy(sealed) : sealed);
+        if (unsealed) {
+            // The unsealed file is a working database: the lathe list is in.
+            QVERIFY(program.MainForm()->cbWorks->count() > 1);
+        }
+        program.MainForm()->close();
+        QVERIFY(rig.Config().contains(QStringLiteral("DBdata=0")));
+        if (config.startsWith(QLatin1String("[Config]")))
+            QVERIFY(rig.Config().contains(QStringLiteral("bGroup=1")));
+        if (unsealed)
+            QCOMPARE(fileBytes(rig.DataPath()), sealed);
+    }
+    QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+}
+
+void TestStartup::secondCopyRefused()
+{
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    TProgram first(rig.dir.path(), 0);
+    QVERIFY(first.Start());
+    const QString config = rig.Config();
+    const QByteArray data = fileBytes(rig.DataPath());
+    {
+        TProgram second(rig.dir.path(), 0);
+        QVERIFY(!second.Start());
+        QVERIFY(!second.MainForm());
+    }
+    QCOMPARE(rig.boxes.Texts().size(), 1);
+    QVERIFY(rig.boxes.Texts().at(0).contains(QStringLiteral("已在运行")));
+    QCOMPARE(rig.Config(), config);
+    QCOMPARE(fileBytes(rig.DataPath()), data);
+    // Another folder is another program.
+    WindowRig other;
+    other.UseShippedDatabase();
+    TInstanceLock otherLock(other.dir.path());
+    QVERIFY(otherLock.Acquired());
+    first.MainForm()->close();
+}
+
+void TestStartup::staleLockDoesNotBlock()
+{
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    const QString lockPath = TInstanceLock::LockPathFor(rig.dir.path());
+    {
+        // What a crashed copy leaves: its process id, long gone.
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("999999999\ntarquill\n\n");
+    }
+    TProgram program(rig.dir.path(), 0);
+    QVERIFY(program.Start());
+    QVERIFY(rig.boxes.Messages().isEmpty());
+    program.MainForm()->close();
+}
+
+void TestStartup::unwritableSettings()
+{
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    // A folder where config.ini should be: no write can succeed, even as root.
+    QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("config.ini")));
+    TProgram program(rig.dir.path(), 0);
+    QVERIFY(program.Start());
+    QVERIFY(program.MainForm()->isVisible());
+    QCOMPARE(rig.boxes.Texts().size(), 1);
+    QVERIFY2(rig.boxes.Texts().at(0).contains(rig.dir.filePath(QStringLiteral("config.ini"))),
+             qPrintable(rig.boxes.Texts().at(0)));
+    // The database was unsealed all the same, and the window works.
+    QVERIFY(program.MainForm()->cbWorks->count() > 1);
+    rig.boxes.Clear();
+    program.MainForm()->close();
+    QCOMPARE(rig.boxes.Texts().size(), 1);
+}
+
+void TestStartup::missingDatabaseStillShowsWindow()
+{
+    WindowRig rig;
+    TProgram program(rig.dir.path(), 0);
+    QVERIFY(program.Start());
+    QVERIFY(program.MainForm()->isVisible());
+    // The unseal and the first lists report the missing file; nothing more.
+    QVERIFY(!rig.boxes.Messages().isEmpty());
+    for (const QString &text : rig.boxes.Texts())
+        QVERIFY2(text.contains(rig.DataPath()), qPrintable(text));
+    rig.boxes.Clear();
+    WindowRig::Pick(program.MainForm()->cbWorks, 0);
+    program.MainForm()->leDataIn_1->setText(QStringLiteral("5"));
+    program.MainForm()->bbtnQuery->click();
+    QCOMPARE(rig.boxes.Texts(), QStringList{QStringLiteral("请选择加工内容！")});
+    rig.boxes.Clear();
+    program.MainForm()->close();
+}
+
+void TestStartup::splash()
+{
+    TfrmFlash flash;
+    QCOMPARE(flash.size(), QSize(422, 264));
+    QCOMPARE(flash.windowTitle(), QStringLiteral("欢迎使用“Tarquill”"));
+    QVERIFY(flash.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(flash.windowFlags() & Qt::FramelessWindowHint);
+    // The picture is a JPEG decoded by the image plug-in.
+    QVERIFY(!flash.Picture().isNull());
+    QCOMPARE(flash.Picture().size(), QSize(422, 264));
+    QCOMPARE(flash.lblMail->pos(), QPoint(104, 248));
+    QCOMPARE(flash.lblMail->cursor().shape(), Qt::PointingHandCursor);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,100 @@
+#pragma once
+
+// A program folder in a temporary directory and the real main window on it.
+
+#include "app/AppSettings.h"
+#include "data/UnitDM.h"
+#include "ui/MessageBoxes.h"
+#include "ui/UnitMain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class WindowRig
+{
+public:
+    // The shipped standards database (sealed, as built) and its pictures.
+    void UseShippedDatabase()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(TARQUILL_DATA_MDB), DataPath()));
+        QFile::setPermissions(DataPath(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFile::link(QStringLiteral(TARQUILL_IMG_DIR), dir.filePath(QStringLiteral("img"))));
+    }
+
+    // A small database of our own, already unsealed (DBdata=1).
+    void UseFixture(const QStringList &statements)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rig"));
+            db.setDatabaseName(DataPath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString &s : statements)
+                QVERIFY2(q.exec(s), qPrintable(s + QStringLiteral(": ") + q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rig"));
+        WriteConfig(QStringLiteral("[config]\nDBdata=1\n"));
+    }
+
+    void WriteConfig(const QString &text)
+    {
+        QFile file(dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+    QString Config() const
+    {
+        QFile file(dir.filePath(QStringLiteral("config.ini")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // Creates the window the way start-up does (window, then data module)
+    // and shows it.
+    void Open()
+    {
+        frm = std::make_unique<TfrmMain>(dir.path());
+        dm = std::make_unique<TdmData>();
+        dmData = dm.get();
+        dm->DataModuleCreate(DataPath());
+        frm->show();
+    }
+
+    // Gives the window the keyboard (the focus tests need it).
+    void Activate()
+    {
+        QApplication::setActiveWindow(frm.get());
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+    }
+
+    ~WindowRig()
+    {
+        frm.reset();
+        if (dmData == dm.get())
+            dmData = nullptr;
+    }
+
+    QString DataPath() const { return dir.filePath(QStringLiteral("data.mdb")); }
+
+    // Picks an item of a list as the user does (the change handler runs).
+    static void Pick(QComboBox *box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    QTemporaryDir dir;
+    TMessageBoxHook boxes;
+    std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<TdmData> dm;
+};
