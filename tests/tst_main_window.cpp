@@ -43,6 +43,8 @@ QStringList fixtureStatements()
     s << QStringLiteral("CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)")
       << QStringLiteral("INSERT INTO 材料系数 VALUES ('车','碳钢',0), ('钳','铸铁',-0.1), ('车','铸铁',-0.1), "
                         "('铣','铝锌合金',-0.4), ('车','合金钢',0.2)");
+    s << QStringLiteral("CREATE TABLE 粗糙度系数 (粗糙度 TEXT, 系数 REAL)")
+      << QStringLiteral("INSERT INTO 粗糙度系数 VALUES ('3.2', 0)");
     s << QStringLiteral("CREATE TABLE 注释 (工艺 TEXT, 注释 TEXT)")
       << QStringLiteral("INSERT INTO 注释 VALUES ('车01','甲；乙；丙'), ('车02','无分号'), ('车03','；'), "
                         "('车04','甲；乙；'), ('车05','a;b'), ('车06','第一条'), ('车06','第二条')");
@@ -394,6 +396,7 @@ void TestMainWindow::validation()
     TfrmMain &frm = *rig.frm;
     if (item > 0)
         WindowRig::Pick(frm.cbWorks, item);
+    WindowRig::Pick(frm.cbMaterial, 1);
     typeInto(frm, values);
     frm.leTimes->setText(QStringLiteral("old"));
     frm.bbtnQuery->click();
@@ -472,6 +475,7 @@ void TestMainWindow::enterChain()
     rig.Open();
     rig.Activate();
     TfrmMain &frm = *rig.frm;
+    WindowRig::Pick(frm.cbMaterial, 1);
     WindowRig::Pick(frm.cbWorks, item);
     QCOMPARE(QApplication::focusWidget(), frm.leDataIn_1);
     for (const QString &next : chain) {
@@ -621,6 +625,7 @@ void TestMainWindow::conversionErrorKeepsResult()
     rig.Activate();
     TfrmMain &frm = *rig.frm;
     WindowRig::Pick(frm.cbWorks, 1);
+    WindowRig::Pick(frm.cbMaterial, 1);
     typeInto(frm, QStringLiteral("50||100|"));
     frm.bbtnQuery->click();
     const QString result = frm.leTimes->text();
@@ -669,6 +674,7 @@ void TestMainWindow::databaseErrorShown()
         frm.acLocksmith->trigger();
     } else {
         WindowRig::Pick(frm.cbWorks, 1);
+        WindowRig::Pick(frm.cbMaterial, 1);
         typeInto(frm, QStringLiteral("50||100|"));
         frm.bbtnQuery->click();
     }
