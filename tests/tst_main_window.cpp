@@ -168,8 +168,8 @@ void TestMainWindow::actionsAndMenus()
         if (!a->isSeparator())
             bar << a;
     }
-    QCOMPARE(bar, QList<QAction *>({frm.fileQuery, frm.EditClear, frm.EditCopy, frm.EditPaste, frm.OptionSetting,
-                                    frm.HelpContents1, frm.acHelpAbout, frm.FileExit}));
+    QCOMPARE(bar, QList<QAction *>({frm.fileQuery, frm.EditClear, frm.acAddToSheet, frm.EditCopy, frm.EditPaste,
+                                    frm.OptionSetting, frm.acSheet, frm.HelpContents1, frm.acHelpAbout, frm.FileExit}));
     // Choosing from the menu has the tool bar's effect.
     processMenu->actions().at(1)->trigger();
     QVERIFY(frm.acLocksmith->isChecked());

@@ -104,6 +104,7 @@ TfrmMain::TfrmMain(const QString &programDir, QWidget *parent) : QMainWindow(par
     buildActions();
     buildMenusAndToolBars();
     buildWorkArea();
+    buildSheetActions();
     setFixedSize(kClientWidth, kClientHeight);
 
     frmMain = this;
@@ -547,6 +548,10 @@ void TfrmMain::showEvent(QShowEvent *e)
 
 void TfrmMain::closeEvent(QCloseEvent *e)
 {
+    if (!m_closed && !SheetMayClose()) {
+        e->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormClose();
@@ -699,6 +704,8 @@ void TfrmMain::fileQueryExecute()
         const TQueryOutcome outcome = RunQuery(CheckedProcess(), QueryState(), *dmData, *Settings);
         if (outcome.result)
             leTimes->setText(*outcome.result);
+        if (outcome.result && !outcome.notice)
+            m_lastQuery = RequestFromState(CheckedProcess(), QueryState());
         if (outcome.notice)
             ShowInfoBox(this, outcome.notice->text, outcome.notice->caption);
     });

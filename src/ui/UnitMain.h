@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standards/QueryRequest.h"
 #include "standards/QueryState.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -24,6 +26,8 @@ class QTimer;
 class QToolBar;
 class TIniFile;
 class TLabeledEdit;
+class TfrmExplain;
+class TfrmSheet;
 
 // The main window: the process and the work item, the dimensions and the
 // machining requirements, the query and its result. It holds the whole
@@ -83,6 +87,16 @@ public:
 
     const QString &ProgramDir() const { return m_programDir; }
 
+    // The time sheet and the explanation (UnitMainSheet.cpp): the last
+    // query that gave a result is the one they take.
+    QAction *acAddToSheet = nullptr, *acSheet = nullptr, *acExplain = nullptr;
+    const std::optional<TQueryRequest> &LastQuery() const { return m_lastQuery; }
+    TfrmSheet *SheetWindow();
+    TfrmExplain *ExplainWindow();
+    void acAddToSheetExecute();
+    void acSheetExecute();
+    void acExplainExecute();
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -111,7 +125,14 @@ private:
     // Runs a handler and shows any error it raises in a message box.
     void Guarded(const std::function<void()> &handler);
 
+    void buildSheetActions();
+    // Asks to save the time sheet's changes; false when the user keeps it open.
+    bool SheetMayClose();
+
     QString m_programDir;
+    std::optional<TQueryRequest> m_lastQuery;
+    TfrmSheet *m_sheetWindow = nullptr;
+    TfrmExplain *m_explainWindow = nullptr;
     std::unique_ptr<TIniFile> m_settings;
     bool m_hintHandler = false;
     bool m_shown = false;

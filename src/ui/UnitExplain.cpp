@@ -1,0 +1,108 @@
+#include "ui/UnitExplain.h"
+
+#include "common/Errors.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TfrmExplain::TfrmExplain(TdmData &dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
+{
+    setObjectName(QStringLiteral("frmExplain"));
+    setWindowTitle(QStringLiteral("计算过程"));
+    resize(1000, 560);
+    auto *layout = new QVBoxLayout(this);
+    lblResult = new QLabel(this);
+    QFont bold = lblResult->font();
+    bold.setBold(true);
+    lblResult->setFont(bold);
+    lblResult->setWordWrap(true);
+    layout->addWidget(lblResult);
+
+    auto *splitter = new QSplitter(this);
+    memLines = new QPlainTextEdit(splitter);
+    memLines->setReadOnly(true);
+    memLines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *right = new QWidget(splitter);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tableRow = new QHBoxLayout;
+    tableRow->addWidget(new QLabel(QStringLiteral("标准表："), right));
+    cbTables = new QComboBox(right);
+    cbTables->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    tableRow->addWidget(cbTables);
+    tableRow->addStretch();
+    rightLayout->addLayout(tableRow);
+    grdTable = new QTableWidget(right);
+    grdTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdTable->verticalHeader()->setVisible(false);
+    rightLayout->addWidget(grdTable, 1);
+    auto *legend = new QLabel(QStringLiteral("黄色：查询所用的表格单元（插值的两侧）"), right);
+    rightLayout->addWidget(legend);
+    splitter->addWidget(memLines);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+    connect(cbTables, &QComboBox::currentIndexChanged, this, &TfrmExplain::cbTablesChange);
+}
+
+void TfrmExplain::ShowAnswer(const QString &title, const TQueryAnswer &answer)
+{
+    m_answer = answer;
+    lblResult->setText(answer.ok ? QStringLiteral("%1：%2 分钟").arg(title, answer.result)
+                                 : QStringLiteral("%1：%2").arg(title, answer.error));
+    QStringList lines;
+    if (answer.ok)
+        lines << answer.result;
+    lines += answer.explain;
+    memLines->setPlainText(lines.join(QLatin1Char('\n')));
+    const QSignalBlocker block(cbTables);
+    cbTables->clear();
+    cbTables->addItems(UsedTables(answer.cells));
+    cbTables->setEnabled(cbTables->count() > 1);
+    cbTablesChange();
+}
+
+void TfrmExplain::cbTablesChange()
+{
+    m_grid = TTableGrid();
+    grdTable->clear();
+    grdTable->setRowCount(0);
+    grdTable->setColumnCount(0);
+    if (cbTables->currentIndex() < 0)
+        return;
+    try {
+        m_grid = ReadTableGrid(m_dm, cbTables->currentText(), m_answer.cells);
+    } catch (const TarquillError &e) {
+        grdTable->setColumnCount(1);
+        grdTable->setHorizontalHeaderLabels({QStringLiteral("无法读取标准表")});
+        grdTable->setRowCount(1);
+        grdTable->setItem(0, 0, new QTableWidgetItem(e.message()));
+        return;
+    }
+    grdTable->setColumnCount(static_cast<int>(m_grid.columns.size()));
+    grdTable->setHorizontalHeaderLabels(m_grid.columns);
+    grdTable->setRowCount(static_cast<int>(m_grid.rows.size()));
+    for (int r = 0; r < m_grid.rows.size(); ++r) {
+        for (int c = 0; c < m_grid.rows[r].size(); ++c)
+            grdTable->setItem(r, c, new QTableWidgetItem(m_grid.rows[r][c]));
+    }
+    QFont bold = grdTable->font();
+    bold.setBold(true);
+    for (const auto &[r, c] : m_grid.used) {
+        QTableWidgetItem *item = grdTable->item(r, c);
+        item->setBackground(QColor(0xFF, 0xD5, 0x4F));
+        item->setFont(bold);
+    }
+    grdTable->resizeColumnsToContents();
+    if (!m_grid.used.isEmpty())
+        grdTable->scrollToItem(grdTable->item(m_grid.used.first().first, m_grid.used.first().second),
+                               QAbstractItemView::PositionAtCenter);
+}

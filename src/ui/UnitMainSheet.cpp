@@ -1,0 +1,154 @@
+// The main window's part in the time sheet and the explanation: its
+// commands, the last query that gave a result, and the two windows.
+
+#include "app/AppSettings.h"
+#include "common/Errors.h"
+#include "data/UnitDM.h"
+#include "ui/Icons.h"
+#include "ui/LabeledEdit.h"
+#include "ui/MessageBoxes.h"
+#include "ui/UnitExplain.h"
+#include "ui/UnitMain.h"
+#include "ui/UnitSheet.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+// Runs a command when the watched control is double-clicked.
+class TDoubleClick : public QObject
+{
+public:
+    TDoubleClick(QObject *parent, std::function<void()> run) : QObject(parent), m_run(std::move(run)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            m_run();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+QMenu *menuTitled(QMenuBar *bar, const QString &title)
+{
+    for (QAction *a : bar->actions()) {
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+// The action after `after` in a list, or nullptr at its end.
+QAction *next(const QList<QAction *> &actions, QAction *after)
+{
+    const qsizetype at = actions.indexOf(after);
+    return at >= 0 && at + 1 < actions.size() ? actions.at(at + 1) : nullptr;
+}
+
+} // namespace
+
+void TfrmMain::buildSheetActions()
+{
+    acAddToSheet = new QAction(ThemeIcon(QStringLiteral("list-add"), QLatin1Char('+')),
+                               QStringLiteral("加入汇总单(&J)"), this);
+    acAddToSheet->setObjectName(QStringLiteral("acAddToSheet"));
+    acAddToSheet->setIconText(QStringLiteral("加入汇总单"));
+    acAddToSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    acAddToSheet->setStatusTip(QStringLiteral("把当前工时加入工时汇总单"));
+    acAddToSheet->setToolTip(QStringLiteral("把当前工时加入工时汇总单 (Ctrl+J)"));
+    connect(acAddToSheet, &QAction::triggered, this, [this] { Guarded([this] { acAddToSheetExecute(); }); });
+
+    acSheet = new QAction(ThemeIcon(QStringLiteral("x-office-spreadsheet"), QLatin1Char('S')),
+                          QStringLiteral("工时汇总单(&S)"), this);
+    acSheet->setObjectName(QStringLiteral("acSheet"));
+    acSheet->setIconText(QStringLiteral("工时汇总单"));
+    acSheet->setStatusTip(QStringLiteral("打开工时汇总单"));
+    acSheet->setToolTip(QStringLiteral("打开工时汇总单"));
+    connect(acSheet, &QAction::triggered, this, [this] { Guarded([this] { acSheetExecute(); }); });
+
+    acExplain = new QAction(ThemeIcon(QStringLiteral("dialog-question"), QLatin1Char('?')),
+                            QStringLiteral("计算过程(&G)"), this);
+    acExplain->setObjectName(QStringLiteral("acExplain"));
+    acExplain->setIconText(QStringLiteral("计算过程"));
+    acExplain->setStatusTip(QStringLiteral("查看当前工时的查表与计算过程"));
+    acExplain->setToolTip(QStringLiteral("查看当前工时的查表与计算过程"));
+    connect(acExplain, &QAction::triggered, this, [this] { Guarded([this] { acExplainExecute(); }); });
+
+    if (QMenu *file = menuTitled(menuBar(), QStringLiteral("文件(&F)")))
+        file->insertAction(next(file->actions(), EditClear), acAddToSheet);
+    if (QMenu *tools = menuTitled(menuBar(), QStringLiteral("工具(&O)"))) {
+        tools->addSeparator();
+        tools->addAction(acSheet);
+        tools->addAction(acExplain);
+    }
+    tbStandard->insertAction(next(tbStandard->actions(), EditClear), acAddToSheet);
+    tbStandard->insertAction(next(tbStandard->actions(), OptionSetting), acSheet);
+
+    leTimes->installEventFilter(new TDoubleClick(this, [this] { Guarded([this] { acExplainExecute(); }); }));
+}
+
+TfrmSheet *TfrmMain::SheetWindow()
+{
+    if (!m_sheetWindow) {
+        if (!dmData || !Settings)
+            throw TarquillError(QStringLiteral("数据库尚未打开"));
+        m_sheetWindow = new TfrmSheet(*dmData, *Settings, this);
+    }
+    return m_sheetWindow;
+}
+
+TfrmExplain *TfrmMain::ExplainWindow()
+{
+    if (!m_explainWindow) {
+        if (!dmData)
+            throw TarquillError(QStringLiteral("数据库尚未打开"));
+        m_explainWindow = new TfrmExplain(*dmData, this);
+    }
+    return m_explainWindow;
+}
+
+void TfrmMain::acSheetExecute()
+{
+    TfrmSheet *sheet = SheetWindow();
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+}
+
+void TfrmMain::acAddToSheetExecute()
+{
+    if (!m_lastQuery) {
+        ShowInfoBox(this, QStringLiteral("请先查询工时！"), QStringLiteral("信息"));
+        return;
+    }
+    TfrmSheet *sheet = SheetWindow();
+    sheet->show();
+    sheet->AddStep(*m_lastQuery);
+}
+
+void TfrmMain::acExplainExecute()
+{
+    if (!m_lastQuery) {
+        ShowInfoBox(this, QStringLiteral("请先查询工时！"), QStringLiteral("信息"));
+        return;
+    }
+    if (!Settings)
+        throw TarquillError(QStringLiteral("数据库尚未打开"));
+    TfrmExplain *explain = ExplainWindow();
+    TQueryRunner runner(*dmData, *Settings);
+    const TQueryAnswer answer = runner.Run(*m_lastQuery, true);
+    explain->ShowAnswer(QStringLiteral("%1 %2").arg(m_lastQuery->process, m_lastQuery->item), answer);
+    explain->show();
+    explain->raise();
+    explain->activateWindow();
+}
+
+bool TfrmMain::SheetMayClose() { return !m_sheetWindow || m_sheetWindow->MaybeSave(); }
