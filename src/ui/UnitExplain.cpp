@@ -15,6 +15,10 @@
 TfrmExplain::TfrmExplain(TdmData &dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
 {
     setObjectName(QStringLiteral("frmExplain"));
+    // A CJK font of its own, so that columns sized to their texts fit them.
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    setFont(font);
     setWindowTitle(QStringLiteral("计算过程"));
     resize(1000, 560);
     auto *layout = new QVBoxLayout(this);
@@ -42,6 +46,7 @@ TfrmExplain::TfrmExplain(TdmData &dm, QWidget *parent) : QWidget(parent, Qt::Win
     grdTable = new QTableWidget(right);
     grdTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTable->verticalHeader()->setVisible(false);
+    grdTable->verticalHeader()->setDefaultSectionSize(grdTable->fontMetrics().height() + 6);
     rightLayout->addWidget(grdTable, 1);
     auto *legend = new QLabel(QStringLiteral("黄色：查询所用的表格单元（插值的两侧）"), right);
     rightLayout->addWidget(legend);

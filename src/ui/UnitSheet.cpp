@@ -44,6 +44,10 @@ TfrmSheet::TfrmSheet(TdmData &dm, const TIniFile &settings, QWidget *parent)
     : QMainWindow(parent, Qt::Window), m_dm(dm), m_runner(dm, settings)
 {
     setObjectName(QStringLiteral("frmSheet"));
+    // A CJK font of its own, so that columns sized to their texts fit them.
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    setFont(font);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(980, 520);
 
@@ -70,7 +74,10 @@ TfrmSheet::TfrmSheet(TdmData &dm, const TIniFile &settings, QWidget *parent)
     grdSteps->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSteps->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                               | QAbstractItemView::AnyKeyPressed);
+    grdSteps->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdSteps->horizontalHeader()->setSectionResizeMode(ColNote, QHeaderView::Interactive);
     grdSteps->horizontalHeader()->setStretchLastSection(true);
+    grdSteps->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(grdSteps, &QTableWidget::cellChanged, this, &TfrmSheet::grdStepsItemChanged);
     layout->addWidget(grdSteps, 1);
 
@@ -200,7 +207,7 @@ void TfrmSheet::refresh()
             grdSteps->setItem(i, c, item);
         }
     }
-    grdSteps->resizeColumnsToContents();
+    grdSteps->resizeColumnToContents(ColNote);
     lblTotal->setText(m_sheet.TotalText());
     acMoveUp->setEnabled(m_sheet.StepCount() > 1);
     acMoveDown->setEnabled(m_sheet.StepCount() > 1);
