@@ -47,6 +47,23 @@ void query(TfrmMain &frm, const QString &process, int item, const QString &value
     QTest::mouseClick(frm.bbtnQuery, Qt::LeftButton);
 }
 
+// The main window on the shipped database.
+struct ShippedRig : WindowRig
+{
+    ShippedRig()
+    {
+        UseShippedDatabase();
+        Open();
+    }
+    // Queries through the window and adds the result to the sheet.
+    TfrmSheet *Add(const QString &process, int item, const QString &values)
+    {
+        query(*frm, process, item, values);
+        frm->acAddToSheet->trigger();
+        return frm->SheetWindow();
+    }
+};
+
 QString cellText(QTableWidget *grid, int row, int column)
 {
     QTableWidgetItem *item = grid->item(row, column);
@@ -68,9 +85,7 @@ class TestSheetWindow : public QObject
 private slots:
     void commandsInMenusAndToolBar()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
         QCOMPARE(frm.acAddToSheet->text(), QStringLiteral("加入汇总单(&J)"));
         QCOMPARE(frm.acAddToSheet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -92,9 +107,7 @@ private slots:
     // window's.
     void addSteps()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
         QStringList shown;
         query(frm, "车", 1, "50||120|", 3);
@@ -150,13 +163,9 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(QString, kept);
         QFETCH(QString, message);
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
-        query(frm, "车", 1, "50||120|");
-        frm.acAddToSheet->trigger();
-        TfrmSheet *sheet = frm.SheetWindow();
+        TfrmSheet *sheet = rig.Add("车", 1, "50||120|");
         const QString minutes = frm.leTimes->text();
         sheet->grdSteps->item(0, TfrmSheet::ColQuantity)->setText(quantity);
         sheet->grdSteps->item(0, TfrmSheet::ColNote)->setText(QStringLiteral("=外协"));
@@ -170,14 +179,10 @@ private slots:
 
     void moveAndDelete()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
-        for (const char *process : {"车", "钳", "磨"}) {
-            query(frm, process, 1, "50||60|");
-            frm.acAddToSheet->trigger();
-        }
+        for (const char *process : {"车", "钳", "磨"})
+            rig.Add(process, 1, "50||60|");
         QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
         TfrmSheet *sheet = frm.SheetWindow();
         const auto processes = [sheet] {
@@ -205,15 +210,9 @@ private slots:
     // steps, the same bytes when saved again.
     void saveAndOpen()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
-        TfrmMain &frm = *rig.frm;
-        query(frm, "车", 1, "50||120|");
-        frm.acAddToSheet->trigger();
-        query(frm, "钳", 1, "10||20|");
-        frm.acAddToSheet->trigger();
-        TfrmSheet *sheet = frm.SheetWindow();
+        ShippedRig rig;
+        rig.Add("车", 1, "50||120|");
+        TfrmSheet *sheet = rig.Add("钳", 1, "10||20|");
         QTest::keyClicks(sheet->lePart, QStringLiteral("GEAR-01"));
         QCOMPARE(sheet->Sheet().Header().part, QStringLiteral("GEAR-01"));
         const QString file = rig.dir.filePath(QStringLiteral("齿轮轴.csv"));
@@ -246,13 +245,8 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QFETCH(QString, message);
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
-        TfrmMain &frm = *rig.frm;
-        query(frm, "车", 1, "50||120|");
-        frm.acAddToSheet->trigger();
-        TfrmSheet *sheet = frm.SheetWindow();
+        ShippedRig rig;
+        TfrmSheet *sheet = rig.Add("车", 1, "50||120|");
         const QByteArray before = sheet->Sheet().ToCsv();
         const QString file = rig.dir.filePath(QStringLiteral("bad.csv"));
         QFile f(file);
@@ -279,13 +273,9 @@ private slots:
     // the sheet, Discard closes it.
     void closeAsks()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
-        query(frm, "车", 1, "50||120|");
-        frm.acAddToSheet->trigger();
-        TfrmSheet *sheet = frm.SheetWindow();
+        TfrmSheet *sheet = rig.Add("车", 1, "50||120|");
         rig.boxes.SetAnswer(QMessageBox::Cancel);
         QVERIFY(!sheet->close());
         QVERIFY(sheet->isVisible());
@@ -304,15 +294,10 @@ private slots:
     // cancelled recompute keeps the sheet.
     void recompute()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
-        query(frm, "车", 1, "50||120|");
-        frm.acAddToSheet->trigger();
-        query(frm, "钳", 1, "10||20|");
-        frm.acAddToSheet->trigger();
-        TfrmSheet *sheet = frm.SheetWindow();
+        rig.Add("车", 1, "50||120|");
+        TfrmSheet *sheet = rig.Add("钳", 1, "10||20|");
         const QString lathe = cellText(sheet->grdSteps, 0, TfrmSheet::ColMinutes);
         const QString fitter = cellText(sheet->grdSteps, 1, TfrmSheet::ColMinutes);
         Settings->WriteString(QStringLiteral("Config"), QStringLiteral("车"), QStringLiteral("2"));
@@ -340,9 +325,7 @@ private slots:
     // opens it too.
     void explanation()
     {
-        WindowRig rig;
-        rig.UseShippedDatabase();
-        rig.Open();
+        ShippedRig rig;
         TfrmMain &frm = *rig.frm;
         query(frm, "车", 1, "40||150|", 1);
         const QString material = frm.cbMaterial->currentText();

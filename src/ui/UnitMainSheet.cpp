@@ -57,30 +57,25 @@ QAction *next(const QList<QAction *> &actions, QAction *after)
 
 void TfrmMain::buildSheetActions()
 {
-    acAddToSheet = new QAction(ThemeIcon(QStringLiteral("list-add"), QLatin1Char('+')),
-                               QStringLiteral("加入汇总单(&J)"), this);
-    acAddToSheet->setObjectName(QStringLiteral("acAddToSheet"));
-    acAddToSheet->setIconText(QStringLiteral("加入汇总单"));
+    const auto command = [this](const char *name, const QString &icon, QChar letter, const QString &text,
+                                const QString &iconText, const QString &hint, void (TfrmMain::*run)()) {
+        auto *action = new QAction(ThemeIcon(icon, letter), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setIconText(iconText);
+        action->setStatusTip(hint);
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, [this, run] { Guarded([this, run] { (this->*run)(); }); });
+        return action;
+    };
+    acAddToSheet = command("acAddToSheet", QStringLiteral("list-add"), '+', QStringLiteral("加入汇总单(&J)"),
+                           QStringLiteral("加入汇总单"), QStringLiteral("把当前工时加入工时汇总单 (Ctrl+J)"),
+                           &TfrmMain::acAddToSheetExecute);
     acAddToSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    acAddToSheet->setStatusTip(QStringLiteral("把当前工时加入工时汇总单"));
-    acAddToSheet->setToolTip(QStringLiteral("把当前工时加入工时汇总单 (Ctrl+J)"));
-    connect(acAddToSheet, &QAction::triggered, this, [this] { Guarded([this] { acAddToSheetExecute(); }); });
-
-    acSheet = new QAction(ThemeIcon(QStringLiteral("x-office-spreadsheet"), QLatin1Char('S')),
-                          QStringLiteral("工时汇总单(&S)"), this);
-    acSheet->setObjectName(QStringLiteral("acSheet"));
-    acSheet->setIconText(QStringLiteral("工时汇总单"));
-    acSheet->setStatusTip(QStringLiteral("打开工时汇总单"));
-    acSheet->setToolTip(QStringLiteral("打开工时汇总单"));
-    connect(acSheet, &QAction::triggered, this, [this] { Guarded([this] { acSheetExecute(); }); });
-
-    acExplain = new QAction(ThemeIcon(QStringLiteral("dialog-question"), QLatin1Char('?')),
-                            QStringLiteral("计算过程(&G)"), this);
-    acExplain->setObjectName(QStringLiteral("acExplain"));
-    acExplain->setIconText(QStringLiteral("计算过程"));
-    acExplain->setStatusTip(QStringLiteral("查看当前工时的查表与计算过程"));
-    acExplain->setToolTip(QStringLiteral("查看当前工时的查表与计算过程"));
-    connect(acExplain, &QAction::triggered, this, [this] { Guarded([this] { acExplainExecute(); }); });
+    acSheet = command("acSheet", QStringLiteral("x-office-spreadsheet"), 'S', QStringLiteral("工时汇总单(&S)"),
+                      QStringLiteral("工时汇总单"), QStringLiteral("打开工时汇总单"), &TfrmMain::acSheetExecute);
+    acExplain = command("acExplain", QStringLiteral("dialog-question"), '?', QStringLiteral("计算过程(&G)"),
+                        QStringLiteral("计算过程"), QStringLiteral("查看当前工时的查表与计算过程"),
+                        &TfrmMain::acExplainExecute);
 
     if (QMenu *file = menuTitled(menuBar(), QStringLiteral("文件(&F)")))
         file->insertAction(next(file->actions(), EditClear), acAddToSheet);

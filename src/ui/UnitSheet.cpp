@@ -121,27 +121,26 @@ void TfrmSheet::buildActions()
                     [this] { saveExecute(); }, QKeySequence::Save);
     acSaveAs = action(QStringLiteral("另存为..."), QStringLiteral("document-save-as"), 'A',
                       QStringLiteral("以新文件名保存工时汇总单"), [this] { saveAsExecute(); });
+    const auto exporter = [this](const QString &caption, const QString &filter, const QString &suffix,
+                                 bool (TfrmSheet::*write)(const QString &)) {
+        return [=, this] {
+            const QString f = askSaveName(caption, filter, suffix);
+            if (!f.isEmpty())
+                (this->*write)(f);
+        };
+    };
     acExportXlsx = action(QStringLiteral("导出 XLSX..."), QStringLiteral("x-office-spreadsheet"), 'X',
-                          QStringLiteral("导出为 Excel 工作簿"), [this] {
-                              const QString f = askSaveName(QStringLiteral("导出 XLSX"),
-                                                            QStringLiteral("Excel 工作簿 (*.xlsx)"), "xlsx");
-                              if (!f.isEmpty())
-                                  ExportXlsxFile(f);
-                          });
+                          QStringLiteral("导出为 Excel 工作簿"),
+                          exporter(QStringLiteral("导出 XLSX"), QStringLiteral("Excel 工作簿 (*.xlsx)"),
+                                   QStringLiteral("xlsx"), &TfrmSheet::ExportXlsxFile));
     acExportCsv = action(QStringLiteral("导出 CSV..."), QStringLiteral("text-x-generic"), 'C',
-                         QStringLiteral("导出为电子表格可读的 CSV"), [this] {
-                             const QString f = askSaveName(QStringLiteral("导出 CSV"),
-                                                           QStringLiteral("CSV 文件 (*.csv)"), "csv");
-                             if (!f.isEmpty())
-                                 ExportCsvFile(f);
-                         });
+                         QStringLiteral("导出为电子表格可读的 CSV"),
+                         exporter(QStringLiteral("导出 CSV"), QStringLiteral("CSV 文件 (*.csv)"),
+                                  QStringLiteral("csv"), &TfrmSheet::ExportCsvFile));
     acExportPdf = action(QStringLiteral("导出 PDF..."), QStringLiteral("x-office-document"), 'P',
-                         QStringLiteral("导出为 PDF 文件"), [this] {
-                             const QString f = askSaveName(QStringLiteral("导出 PDF"),
-                                                           QStringLiteral("PDF 文件 (*.pdf)"), "pdf");
-                             if (!f.isEmpty())
-                                 ExportPdfFile(f);
-                         });
+                         QStringLiteral("导出为 PDF 文件"),
+                         exporter(QStringLiteral("导出 PDF"), QStringLiteral("PDF 文件 (*.pdf)"),
+                                  QStringLiteral("pdf"), &TfrmSheet::ExportPdfFile));
     acPrint = action(QStringLiteral("打印..."), QStringLiteral("document-print"), 'R', QStringLiteral("打印工时汇总单"),
                      [this] { printExecute(); }, QKeySequence::Print);
     acMoveUp = action(QStringLiteral("上移"), QStringLiteral("go-up"), 'U', QStringLiteral("当前工步上移一行"),
@@ -367,10 +366,11 @@ bool TfrmSheet::SaveFile(const QString &fileName)
     return true;
 }
 
-bool TfrmSheet::ExportXlsxFile(const QString &fileName)
+bool TfrmSheet::exportFile(const QString &fileName,
+                           bool (*write)(const TTimeSheet &, const QString &, QString &))
 {
     QString error;
-    if (!ExportXlsx(m_sheet, fileName, error)) {
+    if (!write(m_sheet, fileName, error)) {
         ShowInfoBox(this, error, QStringLiteral("信息"));
         return false;
     }
@@ -378,27 +378,9 @@ bool TfrmSheet::ExportXlsxFile(const QString &fileName)
     return true;
 }
 
-bool TfrmSheet::ExportCsvFile(const QString &fileName)
-{
-    QString error;
-    if (!ExportSpreadsheetCsv(m_sheet, fileName, error)) {
-        ShowInfoBox(this, error, QStringLiteral("信息"));
-        return false;
-    }
-    statusBar()->showMessage(QStringLiteral("已导出 %1").arg(fileName));
-    return true;
-}
-
-bool TfrmSheet::ExportPdfFile(const QString &fileName)
-{
-    QString error;
-    if (!ExportPdf(m_sheet, fileName, error)) {
-        ShowInfoBox(this, error, QStringLiteral("信息"));
-        return false;
-    }
-    statusBar()->showMessage(QStringLiteral("已导出 %1").arg(fileName));
-    return true;
-}
+bool TfrmSheet::ExportXlsxFile(const QString &fileName) { return exportFile(fileName, ExportXlsx); }
+bool TfrmSheet::ExportCsvFile(const QString &fileName) { return exportFile(fileName, ExportSpreadsheetCsv); }
+bool TfrmSheet::ExportPdfFile(const QString &fileName) { return exportFile(fileName, ExportPdf); }
 
 QString TfrmSheet::askSaveName(const QString &caption, const QString &filter, const QString &suffix)
 {
