@@ -60,6 +60,20 @@ bool *flagOf(TQueryRequest &request, const QString &name)
     return nullptr;
 }
 
+// The entries a request and a window state both hold, under the same names.
+template <class From, class To>
+void copyEntries(const From &from, To &to)
+{
+    to.inputs = from.inputs;
+    to.material = from.material;
+    to.roughness = from.roughness;
+    to.thread = from.thread;
+    to.sizeTolerance = from.sizeTolerance;
+    to.formTolerance = from.formTolerance;
+    to.throughHole = from.throughHole;
+    to.taperedHole = from.taperedHole;
+}
+
 } // namespace
 
 bool SetRequestField(TQueryRequest &request, const QString &name, const QString &value, QString &error)
@@ -131,14 +145,7 @@ TQueryRequest RequestFromState(TProcess process, const TQueryState &state)
     TQueryRequest request;
     request.process = ProcessKey(process);
     request.item = state.itemText;
-    request.inputs = state.inputs;
-    request.material = state.material;
-    request.roughness = state.roughness;
-    request.thread = state.thread;
-    request.sizeTolerance = state.sizeTolerance;
-    request.formTolerance = state.formTolerance;
-    request.throughHole = state.throughHole;
-    request.taperedHole = state.taperedHole;
+    copyEntries(state, request);
     request.angle = state.angle19Visible && state.angle19Checked ? 19 : 30;
     return request;
 }
@@ -191,14 +198,7 @@ TQueryState TQueryRunner::StateFor(TProcess process, const TQueryRequest &reques
         state.itemText = items.at(at);
     }
     ApplyInputLayout(process, state.itemIndex, state);
-    state.inputs = request.inputs;
-    state.material = request.material;
-    state.roughness = request.roughness;
-    state.thread = request.thread;
-    state.sizeTolerance = request.sizeTolerance;
-    state.formTolerance = request.formTolerance;
-    state.throughHole = request.throughHole;
-    state.taperedHole = request.taperedHole;
+    copyEntries(request, state);
     state.angle19Visible = true;
     state.angle19Checked = request.angle == 19;
     return state;
