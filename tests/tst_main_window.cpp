@@ -123,6 +123,8 @@ private slots:
     void escapeClearsLikeTheClearAction();
     void queryMatchesRunQuery_data();
     void queryMatchesRunQuery();
+    void beyondTableNotice_data();
+    void beyondTableNotice();
     void conversionErrorKeepsResult_data();
     void conversionErrorKeepsResult();
     void databaseErrorShown_data();
@@ -604,6 +606,37 @@ void TestMainWindow::queryMatchesRunQuery()
     const TQueryOutcome expected = RunQuery(p, state, *rig.dm, *Settings);
     QVERIFY(expected.result);
     QCOMPARE(frm.leTimes->text(), *expected.result);
+}
+
+void TestMainWindow::beyondTableNotice_data()
+{
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("beyond");
+    QTest::newRow("inside the table: no notice") << "50||100|" << false;
+    QTest::newRow("length past the table: result and notice") << "50||100000|" << true;
+}
+
+void TestMainWindow::beyondTableNotice()
+{
+    QFETCH(QString, values);
+    QFETCH(bool, beyond);
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    rig.Open();
+    TfrmMain &frm = *rig.frm;
+    WindowRig::Pick(frm.cbWorks, 1);
+    WindowRig::Pick(frm.cbMaterial, 1);
+    typeInto(frm, values);
+    frm.bbtnQuery->click();
+    QVERIFY(!frm.leTimes->text().isEmpty());
+    if (beyond) {
+        QCOMPARE(rig.boxes.Messages().size(), 1);
+        QVERIFY2(rig.boxes.Texts().at(0).contains(QStringLiteral("外推")), qPrintable(rig.boxes.Texts().at(0)));
+        QCOMPARE(rig.boxes.Messages().at(0).icon, QMessageBox::Information);
+        QCOMPARE(frm.leTimes->toolTip(), rig.boxes.Texts().at(0));
+    } else {
+        QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+    }
 }
 
 void TestMainWindow::conversionErrorKeepsResult_data()

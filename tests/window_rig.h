@@ -36,8 +36,11 @@ public:
             db.setDatabaseName(DataPath());
             QVERIFY(db.open());
             QSqlQuery q(db);
+            QVERIFY(db.transaction()); // one write to disk, not one per row
             for (const QString &s : statements)
                 QVERIFY2(q.exec(s), qPrintable(s + QStringLiteral(": ") + q.lastError().text()));
+            QVERIFY(db.commit());
+            q = QSqlQuery();
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("rig"));

@@ -702,8 +702,14 @@ void TfrmMain::fileQueryExecute()
         if (!dmData || !Settings)
             throw TarquillError(QStringLiteral("数据库尚未打开"));
         const TQueryOutcome outcome = RunQuery(CheckedProcess(), QueryState(), *dmData, *Settings);
-        if (outcome.result)
+        if (outcome.result) {
             leTimes->setText(*outcome.result);
+            // An extrapolated result is shown, and said to be one.
+            const QString beyond = BeyondTableNotice(outcome);
+            leTimes->setToolTip(beyond.isEmpty() ? QStringLiteral("当前工步的工时查询结果") : beyond);
+            if (!beyond.isEmpty())
+                ShowInfoBox(this, beyond, QStringLiteral("信息"));
+        }
         if (outcome.result && !outcome.notice)
             m_lastQuery = RequestFromState(CheckedProcess(), QueryState());
         if (outcome.notice)
