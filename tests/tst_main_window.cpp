@@ -629,13 +629,16 @@ void TestMainWindow::beyondTableNotice()
     typeInto(frm, values);
     frm.bbtnQuery->click();
     QVERIFY(!frm.leTimes->text().isEmpty());
+    // A notice beside the result, not a message box.
+    QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+    QCOMPARE(!frm.lblBeyond->isHidden(), beyond);
     if (beyond) {
-        QCOMPARE(rig.boxes.Messages().size(), 1);
-        QVERIFY2(rig.boxes.Texts().at(0).contains(QStringLiteral("外推")), qPrintable(rig.boxes.Texts().at(0)));
-        QCOMPARE(rig.boxes.Messages().at(0).icon, QMessageBox::Information);
-        QCOMPARE(frm.leTimes->toolTip(), rig.boxes.Texts().at(0));
-    } else {
-        QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+        QVERIFY2(frm.lblBeyond->toolTip().contains(QStringLiteral("外推")), qPrintable(frm.lblBeyond->toolTip()));
+        QCOMPARE(frm.leTimes->toolTip(), frm.lblBeyond->toolTip());
+        QCOMPARE(frm.sbrHint[0]->text(), frm.lblBeyond->toolTip());
+        // The clear action takes the mark away with the result.
+        frm.bbtnCancel->click();
+        QVERIFY(frm.lblBeyond->isHidden());
     }
 }
 

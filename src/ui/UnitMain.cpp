@@ -461,6 +461,14 @@ void TfrmMain::buildWorkArea()
     setHint(leTimes, QStringLiteral("当前工步的工时查询结果"));
     connect(leTimes, &QLineEdit::selectionChanged, this, &TfrmMain::UpdateEditActions);
     makeLabel(QStringLiteral("分钟。"), work, 182, 335);
+    // Beside the result: the word "外推" while the result lies past its
+    // table; the whole notice on hover and in the hint panel.
+    lblBeyond = makeLabel(QStringLiteral("外推"), work, 218, 335);
+    lblBeyond->setObjectName(QStringLiteral("lblBeyond"));
+    QPalette beyondPalette = lblBeyond->palette();
+    beyondPalette.setColor(QPalette::WindowText, QColor(0xcc, 0x00, 0x00));
+    lblBeyond->setPalette(beyondPalette);
+    lblBeyond->hide();
 
     bbtnQuery = new QPushButton(fileQuery->icon(), fileQuery->iconText(), work);
     bbtnQuery->setObjectName(QStringLiteral("bbtnQuery"));
@@ -706,9 +714,11 @@ void TfrmMain::fileQueryExecute()
             leTimes->setText(*outcome.result);
             // An extrapolated result is shown, and said to be one.
             const QString beyond = BeyondTableNotice(outcome);
-            leTimes->setToolTip(beyond.isEmpty() ? QStringLiteral("当前工步的工时查询结果") : beyond);
+            lblBeyond->setVisible(!beyond.isEmpty());
+            setHint(lblBeyond, beyond);
+            setHint(leTimes, beyond.isEmpty() ? QStringLiteral("当前工步的工时查询结果") : beyond);
             if (!beyond.isEmpty())
-                ShowInfoBox(this, beyond, QStringLiteral("信息"));
+                DisplayHint(beyond);
         }
         if (outcome.result && !outcome.notice)
             m_lastQuery = RequestFromState(CheckedProcess(), QueryState());
@@ -723,6 +733,8 @@ void TfrmMain::EditClearExecute()
     for (TLabeledEdit *edit : Inputs())
         edit->clear();
     leTimes->clear();
+    lblBeyond->hide();
+    setHint(leTimes, QStringLiteral("当前工步的工时查询结果"));
     // The first material; a list holding only the prompt keeps the prompt.
     cbMaterial->setCurrentIndex(cbMaterial->count() > 1 ? 1 : 0);
     cbCC->setCurrentIndex(4);

@@ -62,6 +62,7 @@ public:
     QCheckBox *ckCC, *ckXW, *ckGrinderTK, *ckGrinderZDK, *ckGrinderTJK;
     QRadioButton *rbPlanerAngle19, *rbPlanerAngle30;
     TLabeledEdit *leTimes;
+    QLabel *lblBeyond; // marks a result extrapolated past its table
     QPushButton *bbtnQuery, *bbtnCancel;
     QLabel *sbrHint[3]; // the status bar's panels: hint, credit line, clock
     QTimer *Timer1;
