@@ -95,6 +95,16 @@ void writeBitmap(const QString &path)
     QVERIFY(image.save(path, "BMP"));
 }
 
+// The fixture with a picture for one lathe item, that item picked.
+void openWithPicture(WindowRig &rig, int item)
+{
+    rig.UseFixture(fixtureStatements());
+    QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("img")));
+    writeBitmap(rig.dir.filePath(QStringLiteral("img/车%1.bmp").arg(item, 2, 10, QLatin1Char('0'))));
+    rig.Open();
+    WindowRig::Pick(rig.frm->cbWorks, item);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -220,12 +230,8 @@ void TestMainWindow::listsPerProcess()
 void TestMainWindow::promptChangesNothing()
 {
     WindowRig rig;
-    rig.UseFixture(fixtureStatements());
-    QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("img")));
-    writeBitmap(rig.dir.filePath(QStringLiteral("img/车16.bmp")));
-    rig.Open();
+    openWithPicture(rig, 16);
     TfrmMain &frm = *rig.frm;
-    WindowRig::Pick(frm.cbWorks, 16);
     frm.MemNote->setPlainText(QStringLiteral("备注：\n\n手写"));
     const QString layout = layoutOf(frm);
     WindowRig::Pick(frm.cbWorks, 0);
@@ -237,12 +243,8 @@ void TestMainWindow::promptChangesNothing()
 void TestMainWindow::processChangeKeepsInputs()
 {
     WindowRig rig;
-    rig.UseFixture(fixtureStatements());
-    QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("img")));
-    writeBitmap(rig.dir.filePath(QStringLiteral("img/车01.bmp")));
-    rig.Open();
+    openWithPicture(rig, 1);
     TfrmMain &frm = *rig.frm;
-    WindowRig::Pick(frm.cbWorks, 1);
     QVERIFY(!frm.imgWorks->pixmap().isNull());
     QVERIFY(!frm.MemNote->toPlainText().isEmpty());
     typeInto(frm, QStringLiteral("12|-|34|"));

@@ -77,6 +77,14 @@ void setHint(QWidget *widget, const QString &hint)
     widget->setStatusTip(hint);
 }
 
+// Copy and paste act on the focused edit field or memo; both have the slot.
+void onFocusedEditor(const char *slot)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
+        QMetaObject::invokeMethod(focus, slot);
+}
+
 // The time without the zone name some locales add to the long format.
 QString clockTime(const QLocale &locale)
 {
@@ -179,25 +187,13 @@ void TfrmMain::buildActions()
     EditCopy = makeAction(this, "EditCopy", QStringLiteral("复制(&C)"), QStringLiteral("复制"));
     EditCopy->setIcon(ThemeIcon(QStringLiteral("edit-copy"), QLatin1Char('C')));
     EditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(EditCopy, &QAction::triggered, this, [] {
-        QWidget *focus = QApplication::focusWidget();
-        if (auto *edit = qobject_cast<QLineEdit *>(focus))
-            edit->copy();
-        else if (auto *memo = qobject_cast<QPlainTextEdit *>(focus))
-            memo->copy();
-    });
+    connect(EditCopy, &QAction::triggered, this, [] { onFocusedEditor("copy"); });
 
     EditPaste = makeAction(this, "EditPaste", QStringLiteral("粘贴(&P)"), QStringLiteral("粘贴"));
     EditPaste->setIcon(ThemeIcon(QStringLiteral("edit-paste"), QLatin1Char('V')));
     EditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    connect(EditPaste, &QAction::triggered, this, [] {
-        // Pasted text is not filtered: the query reports what is no number.
-        QWidget *focus = QApplication::focusWidget();
-        if (auto *edit = qobject_cast<QLineEdit *>(focus))
-            edit->paste();
-        else if (auto *memo = qobject_cast<QPlainTextEdit *>(focus))
-            memo->paste();
-    });
+    // Pasted text is not filtered: the query reports what is no number.
+    connect(EditPaste, &QAction::triggered, this, [] { onFocusedEditor("paste"); });
 
     HelpContents1 = makeAction(this, "HelpContents1", QStringLiteral("帮助主题(&C)"), QStringLiteral("寻求帮助"));
     HelpContents1->setIcon(ThemeIcon(QStringLiteral("help-browser"), QLatin1Char('?')));
