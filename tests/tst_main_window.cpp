@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
 #include <QToolBar>
 
 namespace {
@@ -142,6 +143,7 @@ private slots:
     void optionControls_data();
     void optionControls();
     void hintsInStatusBar();
+    void hoverBevels();
 };
 
 void TestMainWindow::actionsAndMenus()
@@ -786,6 +788,26 @@ void TestMainWindow::hintsInStatusBar()
     QVERIFY(frm.sbrHint[1]->text().contains(QStringLiteral("Brenvik")));
     frm.Timer1Timer();
     QVERIFY(frm.sbrHint[2]->text().startsWith(QLatin1Char(' ')));
+}
+
+void TestMainWindow::hoverBevels()
+{
+    WindowRig rig;
+    rig.UseFixture(fixtureStatements());
+    rig.Open();
+    rig.Activate();
+    TfrmMain &frm = *rig.frm;
+    const auto bevel = [](QWidget *w) { return w->property("bevel").toString(); };
+    QCOMPARE(bevel(frm.leDataIn_1), QStringLiteral("tile"));
+    frm.leDataIn_1->setFocus();
+    QTest::mouseMove(frm.leDataIn_1);
+    QTest::mouseMove(frm.leDataIn_3);
+    QCOMPARE(bevel(frm.leDataIn_1), QStringLiteral("soft"));
+    QCOMPARE(bevel(frm.leDataIn_3), QStringLiteral("soft"));
+    // Over the free area of the group box: the focused field keeps its bevel.
+    QTest::mouseMove(frm.GroupBox2, QPoint(200, 40));
+    QCOMPARE(bevel(frm.leDataIn_1), QStringLiteral("soft"));
+    QCOMPARE(bevel(frm.leDataIn_3), QStringLiteral("tile"));
 }
 
 QTEST_MAIN(TestMainWindow)
