@@ -133,16 +133,19 @@ Basic thread(const TableParams &p, const CellInput &c)
 
 // Taps and dies: in at the pitch, out again "back" times as long; from
 // size set2 on a set of two taps, from set3 on three, each changed in
-// t_change + t_change_d·M minutes.
+// t_change + t_change_d·M minutes. Turned by hand, a tap or die advances
+// about "advance" mm/min whatever its size (a small one turns faster, a
+// large one slower, in proportion to its pitch); on a machine it turns at
+// the spindle speed of v.
 Basic tap(const TableParams &p, const CellInput &c)
 {
-    const double pitch = CoarsePitch(c.row);
-    const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
+    const double path = c.col + p["l12"];
+    const double in = p.Has("advance") ? path / p["advance"]
+                                       : path / (SpindleSpeed(p["v"], c.row, p["nmax"]) * CoarsePitch(c.row));
     const int tools = 1 + (c.row >= p.Or("set2", 1e9) ? 1 : 0) + (c.row >= p.Or("set3", 1e9) ? 1 : 0);
     Basic b;
     b.passes = tools;
-    b.minutes = tools * ((c.col + p["l12"]) / (n * pitch) * (1 + p["back"]) + p.Or("t_change", 0)
-                         + p.Or("t_change_d", 0) * c.row);
+    b.minutes = tools * (in * (1 + p["back"]) + p.Or("t_change", 0) + p.Or("t_change_d", 0) * c.row);
     return b;
 }
 
@@ -306,6 +309,24 @@ Basic planeDovetail(const TableParams &p, const CellInput &c)
     return b;
 }
 
+// V grooves of an opening B (row) and an included angle: the straight
+// tool roughs the groove in layers of ap, each crossing on average half
+// the opening (plus b_over), then each flank is cut down its slant in
+// flank_passes cuts at flank_f.
+Basic planeV(const TableParams &p, const CellInput &c)
+{
+    const double half = p["angle"] / 2 * pi / 180;
+    const double depth = c.row / 2 / std::tan(half);
+    const double slant = c.row / 2 / std::sin(half);
+    const int layers = Passes(depth, p["ap"]);
+    const int flankCuts = 2 * int(p["flank_passes"]);
+    Basic b;
+    b.passes = layers + flankCuts;
+    b.minutes = (layers * (c.row / 2 + p["b_over"]) / p["f"] + flankCuts * (slant + p["b_over"]) / p["flank_f"])
+        / strokes(p, c.col);
+    return b;
+}
+
 // Surface grinding: strokes of the table (length + overrun at vt m/min),
 // a cross feed per stroke over width + b_over. Roughing takes the
 // allowance but allow_f in layers of ap at the cross feed fc; finishing
@@ -383,6 +404,7 @@ Model FindModel(const QString &name)
         {QStringLiteral("plane_slot"), planeSlot},
         {QStringLiteral("plane_keyway"), planeKeyway},
         {QStringLiteral("plane_dovetail"), planeDovetail},
+        {QStringLiteral("plane_v"), planeV},
         {QStringLiteral("grind_flat"), grindFlatByLength},
         {QStringLiteral("grind_flat_w"), grindFlatByWidth},
         {QStringLiteral("grind_round"), grindRound},

@@ -165,10 +165,132 @@ private slots:
         // Centre slot 100 wide, 8 deep in four layers and two 55° flanks, at 39
         // double strokes/min; less the 20 % of the small-angle tool.
         QTest::newRow("刨燕尾槽 100×200") << "刨" << 7 << L{"200", "", "100", ""} << 52.5;
-        // Three taps M48 × 5 through 60 mm at 40 rev/min, reversing out.
-        QTest::newRow("攻螺纹 M48×60") << "钳" << 13 << L{"48", "", "60", ""} << 5.0;
+        // Three hand taps M48 × 5 sharing the profile through 60 mm: 15 turns each
+        // at a net 4 rev/min with a wrench, out 0.5 each; changes 1.0.
+        QTest::newRow("攻螺纹 M48×60") << "钳" << 13 << L{"48", "", "60", ""} << 16.3;
         // Ø100 × 100 at 477 rev/min, 2 mm side allowance, v_f 191 mm/min.
         QTest::newRow("铣侧面 100×20") << "铣" << 6 << L{"100", "", "20", ""} << 2.8;
+        // Every other work item, one or two everyday jobs each: cutting time from
+        // handbook data at a speed the machine offers, plus the item's handling
+        // and allowances (+8 %, +10 % at the bench, +9 % grinding).
+        // Roughing 2.5 at 0.3 mm/rev, 320 rev/min; finishing 0.5 at 0.2, 450 rev/min; aux, load of 7.9 kg.
+        QTest::newRow("车外圆 Ø80×200") << "车" << 1 << L{"80", "", "200", ""} << 6.5;
+        // HSS drill v 20 at 0.2 mm/rev, 320 rev/min over 59 mm (tip 6).
+        QTest::newRow("钻孔 Ø20×50") << "车" << 2 << L{"20", "", "50", ""} << 2.25;
+        // Two cuts of 54 mm at 0.2 mm/rev, 560 rev/min.
+        QTest::newRow("车内孔 Ø40×50") << "车" << 3 << L{"40", "", "50", ""} << 2.77;
+        // Compound slide fed by hand at 0.15 mm/rev, 500 rev/min, three cuts; gauge.
+        QTest::newRow("车外锥面 Ø50×50") << "车" << 4 << L{"50", "", "50", ""} << 4.67;
+        // Knurl at v 12 (63 rev/min), 0.4 mm/rev, two passes of 54 mm.
+        QTest::newRow("滚花 Ø50×50") << "车" << 5 << L{"50", "", "50", ""} << 6.16;
+        // HSS form tool plunged 3 mm at 0.03 mm/rev, 160 rev/min; template.
+        QTest::newRow("车成形面 Ø40×30") << "车" << 6 << L{"40", "", "30", ""} << 2.94;
+        // Four-jaw set with a dial (3 min); two cuts at 0.2 mm/rev, 400 rev/min.
+        QTest::newRow("车偏心外圆 Ø40×50") << "车" << 7 << L{"40", "", "50", ""} << 6.25;
+        // HSS grooving tool 4 wide on Ø50, v 30 (160 rev/min), two plunges of 4 mm at 0.06.
+        QTest::newRow("车槽 3×8") << "车" << 8 << L{"3", "", "8", ""} << 1.83;
+        // Two cuts of 4 mm at 0.15 mm/rev, 500 rev/min.
+        QTest::newRow("外圆倒角 Ø50 a2") << "车" << 9 << L{"50", "", "2", ""} << 0.55;
+        // One cut of 3 mm at 0.12 mm/rev, 560 rev/min.
+        QTest::newRow("内孔倒角 Ø30 a1.5") << "车" << 10 << L{"30", "", "1.5", ""} << 0.59;
+        // Corner 21.5 mm² in two layers at 0.15, arc 17.7 mm at 0.08, 200 rev/min.
+        QTest::newRow("车内圆弧 Ø80 R10") << "车" << 12 << L{"80", "", "10", ""} << 3.5;
+        // HSS tool v 10 (125 rev/min), P 2.5: ten cuts and two spring cuts, 0.1 return each.
+        QTest::newRow("车外螺纹 M20×50") << "车" << 13 << L{"20", "", "50", ""} << 5.5;
+        // v 8 (80 rev/min), P 3.5: fourteen cuts and two spring cuts.
+        QTest::newRow("车内螺纹 M30×30") << "车" << 14 << L{"30", "", "30", ""} << 6.24;
+        // Bore Ø50 over 80 in two cuts at 0.2 mm/rev, 500 rev/min.
+        QTest::newRow("车套类内孔 Ø80/Ø50") << "车" << 15 << L{"80", "", "50", ""} << 3.93;
+        // A4 centre drill at 1120 rev/min, 0.05 mm/rev, 12 mm.
+        QTest::newRow("钻中心孔 Ø50") << "车" << 19 << L{"50", "", "", ""} << 1.1;
+        // HSS parting tool v 25 (160 rev/min), 0.1 mm/rev over 22 mm.
+        QTest::newRow("切断 Ø40") << "车" << 20 << L{"40", "", "", ""} << 2.29;
+        // Radial drill 630 rev/min, 0.15 mm/rev over 26 mm.
+        QTest::newRow("钻通孔 Ø10×20") << "钳" << 1 << L{"10", "", "20", ""} << 1.4;
+        // 250 rev/min, 0.2 mm/rev over 47 mm; depth stop and measuring.
+        QTest::newRow("钻盲孔 Ø20×40") << "钳" << 2 << L{"20", "", "40", ""} << 2.35;
+        // Core drill v 18 (160 rev/min), 0.4 mm/rev over 36 mm.
+        QTest::newRow("扩孔 Ø30×30") << "钳" << 3 << L{"30", "", "30", ""} << 1.72;
+        // Machine reamer v 6 (80 rev/min), 0.5 mm/rev; plug gauge.
+        QTest::newRow("铰孔 Ø20×30") << "钳" << 4 << L{"20", "", "30", ""} << 2.28;
+        // Counterbore v 12 (160 rev/min), 0.1 mm/rev over 6 mm.
+        QTest::newRow("锪孔 Ø20×5") << "钳" << 5 << L{"20", "", "5", ""} << 1.4;
+        // Countersink 3 mm at 0.05 mm/rev, 200 rev/min; deburr.
+        QTest::newRow("孔口倒角去毛刺 Ø20") << "钳" << 6 << L{"20", "", "", ""} << 0.66;
+        // Clean and coat 1, height gauge set for four lines 1.2, scribe 0.3, punch 0.3.
+        QTest::newRow("划线 100×50") << "钳" << 9 << L{"100", "", "50", ""} << 3.41;
+        // Clean, oil, align 0.8; press 16 mm home 0.2; handling 0.2.
+        QTest::newRow("压装销钉 Ø8") << "钳" << 10 << L{"8", "", "", ""} << 1.32;
+        // Hacksaw through 50 × 10 at about 200 mm²/min; mark, clamp, deburr.
+        QTest::newRow("锯削 50") << "钳" << 11 << L{"50", "", "", ""} << 3.96;
+        // Taper reamer v 4 (125 rev/min), 0.15 mm/rev over 35 mm; pin and blue.
+        QTest::newRow("铰锥孔 Ø10×30") << "钳" << 12 << L{"10", "", "30", ""} << 3.59;
+        // By hand: 16 turns at a net 10 rev/min (half a turn back per turn), out 0.5; plug tap 1.0; changes
+        // 0.3.
+        QTest::newRow("攻螺纹 M10×20") << "钳" << 13 << L{"10", "", "20", ""} << 4.95;
+        // By hand: 15 turns at 5 rev/min, out 0.5; plug tap 2.0; changes 0.6.
+        QTest::newRow("攻螺纹 M20×30") << "钳" << 13 << L{"20", "", "30", ""} << 7.92;
+        // Die by hand: 15 turns at a net 10 rev/min, off again 0.4.
+        QTest::newRow("套螺纹 M10×20") << "钳" << 14 << L{"10", "", "20", ""} << 3.3;
+        // Die by hand: 18 turns at 5 rev/min, off again 0.6.
+        QTest::newRow("套螺纹 M20×40") << "钳" << 14 << L{"20", "", "40", ""} << 5.83;
+        // Ø100 face mill, 6 teeth, 375 rev/min, 0.12 mm/tooth: one pass of 255 mm at 270 mm/min.
+        QTest::newRow("铣平面 200×80") << "铣" << 1 << L{"200", "", "80", ""} << 3.29;
+        // Ø20 HSS end mill 475 rev/min, 0.06 mm/tooth (114 mm/min), two layers of 5.
+        QTest::newRow("铣台阶 100 w10 d10") << "铣" << 2 << L{"100", "10", "10", ""} << 4.55;
+        // Ø10 end mill 750 rev/min, 0.04 mm/tooth (120 mm/min), three layers.
+        QTest::newRow("铣直角沟槽 100 w10 d10") << "铣" << 3 << L{"100", "10", "10", ""} << 5.45;
+        // Key-seat cutter Ø10, 2 teeth, 600 rev/min, 0.04 mm/tooth (48 mm/min), five 1 mm layers.
+        QTest::newRow("铣键槽 50 b10 t5") << "铣" << 4 << L{"50", "10", "5", ""} << 8.55;
+        // Ø100 saw, 40 teeth, 95 rev/min, 0.015 mm/tooth (57 mm/min) over 152 mm.
+        QTest::newRow("锯片铣刀切槽 100×3×20") << "铣" << 5 << L{"100", "3", "20", ""} << 5.15;
+        // Head tilted (2 min); Ø20 end mill 600 rev/min, 0.08 mm/tooth over 106 mm.
+        QTest::newRow("铣斜面 100×20") << "铣" << 7 << L{"100", "", "20", ""} << 3.94;
+        // 300 rev/min, 0.2 mm/rev over 39 mm; positioned by the dials.
+        QTest::newRow("铣床钻孔 Ø20×30") << "铣" << 8 << L{"20", "", "30", ""} << 2.65;
+        // Boring head v 50 (235 rev/min), 0.1 mm/rev, two cuts of 44 mm.
+        QTest::newRow("铣床镗孔 Ø60×40") << "铣" << 9 << L{"60", "", "40", ""} << 7.93;
+        // Reamer v 6 (95 rev/min), 0.5 mm/rev over 35 mm.
+        QTest::newRow("铣床铰孔 Ø20×30") << "铣" << 10 << L{"20", "", "30", ""} << 2.74;
+        // Rotary table centred (3 min); arc 79 mm + 10 fed by hand at 120 mm/min.
+        QTest::newRow("铣圆弧面 R50 t20 90°") << "铣" << 11 << L{"50", "", "20", "90"} << 5.33;
+        // Ø16 end mill 600 rev/min, 0.05 mm/tooth (120 mm/min) round 310 mm.
+        QTest::newRow("铣外形轮廓 L300 H20") << "铣" << 12 << L{"300", "", "20", ""} << 6.68;
+        // Stroke 340 mm at 27.6 double strokes/min; two passes across 104 mm at 0.5 mm.
+        QTest::newRow("刨平面 300×100") << "刨" << 1 << L{"300", "", "100", ""} << 18.7;
+        // Hand down feed 0.2 mm per double stroke, two passes over 54 mm, 27.6/min.
+        QTest::newRow("刨垂直面 300×50") << "刨" << 2 << L{"300", "", "50", ""} << 24.1;
+        // As 刨垂直面 along a 1.15 longer slant; head swivelled (2 min).
+        QTest::newRow("刨斜面 300×50") << "刨" << 3 << L{"300", "", "50", ""} << 27.8;
+        // Three 3.3 mm layers across 34 mm at 0.4 mm, 27.6 double strokes/min.
+        QTest::newRow("刨台阶 300 w30 h10") << "刨" << 4 << L{"300", "30", "10", ""} << 12.5;
+        // 90° V 20 deep: seven layers averaging 22 mm at 0.4, both flanks (28 mm) at 0.2; 27.6/min.
+        QTest::newRow("刨V形槽 300×40") << "刨" << 5 << L{"300", "", "40", ""} << 34.7;
+        // 90° V 10 deep: four layers averaging 11 mm at 0.4, both flanks (14 mm) at 0.2.
+        QTest::newRow("刨V形槽 300×20") << "刨" << 5 << L{"300", "", "20", ""} << 16.9;
+        // Slot tool 10 wide fed down 11 mm at 0.1 per double stroke, 27.6/min.
+        QTest::newRow("刨直槽 300 w10 d10") << "刨" << 6 << L{"300", "10", "10", ""} << 7.12;
+        // Keyway 5 deep (GB/T 1095) at 0.08 per double stroke, 39/min.
+        QTest::newRow("刨键槽 b10×200") << "刨" << 8 << L{"200", "", "10", ""} << 4.88;
+        // Neck in two plunges of 21 mm, two undercuts of 7 mm each side at 0.1; 21.3/min.
+        QTest::newRow("刨T形槽 400 w18 d20") << "刨" << 9 << L{"400", "18", "20", ""} << 40.5;
+        // Floor: 8 rough layers of 3 strokes (20 mm), 7 finishing of 5 (10 mm); wall 12 strokes; 230 mm at 15
+        // m/min.
+        QTest::newRow("磨台阶面 200 b30 h20") << "磨" << 2 << L{"200", "30", "20", ""} << 3.37;
+        // Floor 8 × 4 + 7 × 8 strokes, wall 12; 330 mm at 15 m/min.
+        QTest::newRow("磨台阶面 300 b60 h40") << "磨" << 2 << L{"300", "60", "40", ""} << 4.58;
+        // Wheel dressed to the slot: floor and each wall 17 strokes (0.15 at 0.01 + 2), 120 mm at 12 m/min.
+        QTest::newRow("磨直槽 100 b10 h10") << "磨" << 3 << L{"100", "10", "10", ""} << 3.28;
+        // Floor in two widths and the walls, 68 strokes of 320 mm at 12 m/min.
+        QTest::newRow("磨直槽 300 b30 h30") << "磨" << 3 << L{"300", "30", "30", ""} << 4.7;
+        // Work 160 rev/min, traverse 5 mm/rev, 0.1 at 0.005 per stroke + 4 spark-out, 50 mm.
+        QTest::newRow("磨内孔 Ø40×40") << "磨" << 4 << L{"40", "", "40", ""} << 3.82;
+        // Same set-up as the roughing; one cut of 105 mm at 0.2 mm/rev, 255 rev/min.
+        QTest::newRow("半精镗孔 Ø100×100") << "镗" << 2 << L{"100", "", "100", ""} << 4.71;
+        // Two cuts of 55 mm at 0.2 mm/rev, 223 rev/min; depth stop and shoulder.
+        QTest::newRow("镗台阶孔 Ø100×50") << "镗" << 4 << L{"100", "", "50", ""} << 6.55;
+        // Bar aligned with its support (5 min), two cuts of 205 mm at 0.2, 279 rev/min; load 3.
+        QTest::newRow("镗同轴孔系 Ø80×200") << "镗" << 5 << L{"80", "", "200", ""} << 17.67;
     }
     void againstEstimates()
     {
@@ -218,6 +340,9 @@ private slots:
         QTest::newRow("车外圆弧 Ø25 R 8 → 15") << "车" << 11 << L{"25", "", "8", ""} << L{"25", "", "15", ""};
         QTest::newRow("车套类内孔 Ø30 bore 25 → 28") << "车" << 15 << L{"30", "", "25", ""} << L{"30", "", "28", ""};
         QTest::newRow("车台阶轴 D 50 → 100") << "车" << 16 << L{"50", "40", "100", "50"} << L{"100", "40", "100", "50"};
+        // A hand tap advances at one rate: the finer pitch of M3 must not cost more.
+        QTest::newRow("攻螺纹 M3 → M5 at 10") << "钳" << 13 << L{"3", "", "10", ""} << L{"5", "", "10", ""};
+        QTest::newRow("刨V形槽 opening 20 → 30") << "刨" << 5 << L{"300", "", "20", ""} << L{"300", "", "30", ""};
     }
     void risesWithTheWork()
     {
