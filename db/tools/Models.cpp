@@ -237,13 +237,14 @@ Basic perimeter(const TableParams &p, const CellInput &c)
 
 // Milling: T = i·(L + l1 + l2)/v_f, v_f = f_z·z·n, n = 1000·v/(π·Dc), held
 // below the machine's power (q_max cm³/min); passes across the width (ae)
-// and through the depth (ap).
+// and through the depth (ap). A stiffer, larger cutter takes a larger
+// feed per tooth: f_z = fz + fzd·Dc.
 Basic mill(const TableParams &p, double length, double ae, double ap)
 {
     const double dc = p.Or("dc_is_width", 0) != 0 ? ae : p["dc"];
     const double aeMax = p.Or("dc_is_width", 0) != 0 ? ae : p["ae_max"];
     const double apMax = p["ap_max"];
-    double vf = p["fz"] * p["z"] * SpindleSpeed(p["v"], dc, p["nmax"]);
+    double vf = (p["fz"] + p.Or("fzd", 0) * dc) * p["z"] * SpindleSpeed(p["v"], dc, p["nmax"]);
     if (p.Has("q_max"))
         vf = std::min(vf, 1000 * p["q_max"] / (std::min(ae, aeMax) * std::min(ap, apMax)));
     Basic b;

@@ -240,6 +240,10 @@ private slots:
         QTest::newRow("铣台阶 100 w10 d10") << "铣" << 2 << L{"100", "10", "10", ""} << 4.55;
         // Ø10 end mill 750 rev/min, 0.04 mm/tooth (120 mm/min), three layers.
         QTest::newRow("铣直角沟槽 100 w10 d10") << "铣" << 3 << L{"100", "10", "10", ""} << 5.45;
+        // Ø32 end mill 235 rev/min, 0.08 mm/tooth (75 mm/min), two layers of 7.5 over 310 mm.
+        QTest::newRow("铣直角沟槽 300 w32 d15") << "铣" << 3 << L{"300", "32", "15", ""} << 11.3;
+        // Ø25 end mill 300 rev/min, 0.07 mm/tooth (84 mm/min), two layers of 7.5 over 160 mm.
+        QTest::newRow("铣直角沟槽 150 w25 d15") << "铣" << 3 << L{"150", "25", "15", ""} << 6.5;
         // Key-seat cutter Ø10, 2 teeth, 600 rev/min, 0.04 mm/tooth (48 mm/min), five 1 mm layers.
         QTest::newRow("铣键槽 50 b10 t5") << "铣" << 4 << L{"50", "10", "5", ""} << 8.55;
         // Ø100 saw, 40 teeth, 95 rev/min, 0.015 mm/tooth (57 mm/min) over 152 mm.
