@@ -238,11 +238,13 @@ Basic perimeter(const TableParams &p, const CellInput &c)
 // Milling: T = i·(L + l1 + l2)/v_f, v_f = f_z·z·n, n = 1000·v/(π·Dc), held
 // below the machine's power (q_max cm³/min); passes across the width (ae)
 // and through the depth (ap). A stiffer, larger cutter takes a larger
-// feed per tooth: f_z = fz + fzd·Dc.
+// feed per tooth: f_z = fz + fzd·Dc. With ae_ratio the cutter is chosen
+// at least ae/ae_ratio across, so the width is taken in one pass.
 Basic mill(const TableParams &p, double length, double ae, double ap)
 {
-    const double dc = p.Or("dc_is_width", 0) != 0 ? ae : p["dc"];
-    const double aeMax = p.Or("dc_is_width", 0) != 0 ? ae : p["ae_max"];
+    const bool asWide = p.Or("dc_is_width", 0) != 0;
+    const double dc = asWide ? ae : p.Has("ae_ratio") ? std::max(p["dc"], ae / p["ae_ratio"]) : p["dc"];
+    const double aeMax = asWide ? ae : p.Has("ae_ratio") ? p["ae_ratio"] * dc : p["ae_max"];
     const double apMax = p["ap_max"];
     double vf = (p["fz"] + p.Or("fzd", 0) * dc) * p["z"] * SpindleSpeed(p["v"], dc, p["nmax"]);
     if (p.Has("q_max"))
@@ -351,13 +353,14 @@ Basic grindFlatByLength(const TableParams &p, const CellInput &c) { return grind
 Basic grindFlatByWidth(const TableParams &p, const CellInput &c) { return grindFlat(p, c.col, c.row); }
 
 // Traverse grinding of a diameter: work at vw m/min, the wheel traverses
-// fa mm per work revolution, one infeed ap per stroke plus spark-out.
+// fa + fad·D mm per work revolution (a bore takes a wheel in proportion
+// to it), one infeed ap per stroke plus spark-out.
 Basic grindRound(const TableParams &p, const CellInput &c)
 {
     const double nw = SpindleSpeed(p["vw"], c.row, p["nmax"]);
     Basic b;
     b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
-    b.minutes = b.passes * (c.col + p["l12"]) / (nw * p["fa"]);
+    b.minutes = b.passes * (c.col + p["l12"]) / (nw * (p["fa"] + p.Or("fad", 0) * c.row));
     b.massKg = barMass(c.row, c.col);
     return b;
 }

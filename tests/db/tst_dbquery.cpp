@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("铣平面 200×80") << "铣" << 1 << L{"200", "", "80", ""} << 3.29;
         // Ø20 HSS end mill 475 rev/min, 0.06 mm/tooth (114 mm/min), two layers of 5.
         QTest::newRow("铣台阶 100 w10 d10") << "铣" << 2 << L{"100", "10", "10", ""} << 4.55;
+        // Ø20 end mill 475 rev/min at 0.08 mm/tooth (152 mm/min) across the whole
+        // 20 mm, four layers of 5 over 315 mm.
+        QTest::newRow("铣台阶 300 w20 d20") << "铣" << 2 << L{"300", "20", "20", ""} << 11.5;
         // Ø10 end mill 750 rev/min, 0.04 mm/tooth (120 mm/min), three layers.
         QTest::newRow("铣直角沟槽 100 w10 d10") << "铣" << 3 << L{"100", "10", "10", ""} << 5.45;
         // Ø32 end mill 235 rev/min, 0.08 mm/tooth (75 mm/min), two layers of 7.5 over 310 mm.
@@ -289,6 +292,8 @@ private slots:
         QTest::newRow("磨直槽 300 b30 h30") << "磨" << 3 << L{"300", "30", "30", ""} << 4.7;
         // Work 160 rev/min, traverse 5 mm/rev, 0.1 at 0.005 per stroke + 4 spark-out, 50 mm.
         QTest::newRow("磨内孔 Ø40×40") << "磨" << 4 << L{"40", "", "40", ""} << 3.82;
+        // Work 64 rev/min, a 25 mm wheel traversing 8 mm/rev, 24 strokes of 110 mm.
+        QTest::newRow("磨内孔 Ø100×100") << "磨" << 4 << L{"100", "", "100", ""} << 7.83;
         // Same set-up as the roughing; one cut of 105 mm at 0.2 mm/rev, 255 rev/min.
         QTest::newRow("半精镗孔 Ø100×100") << "镗" << 2 << L{"100", "", "100", ""} << 4.71;
         // Two cuts of 55 mm at 0.2 mm/rev, 223 rev/min; depth stop and shoulder.
