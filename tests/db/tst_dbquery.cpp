@@ -300,6 +300,109 @@ private slots:
         QTest::newRow("镗台阶孔 Ø100×50") << "镗" << 4 << L{"100", "", "50", ""} << 6.55;
         // Bar aligned with its support (5 min), two cuts of 205 mm at 0.2, 279 rev/min; load 3.
         QTest::newRow("镗同轴孔系 Ø80×200") << "镗" << 5 << L{"80", "", "200", ""} << 17.67;
+        // Second jobs at other sizes, the same way.
+        // Roughing at 0.3 mm/rev, 1000 rev/min, finishing at 0.2, 1120 rev/min, one cut each over 54 mm.
+        QTest::newRow("车外圆 Ø30×50") << "车" << 1 << L{"30", "", "50", ""} << 2.1;
+        // HSS drill 560 rev/min at 0.12 mm/rev over 36 mm.
+        QTest::newRow("钻孔 Ø10×30") << "车" << 2 << L{"10", "", "30", ""} << 1.55;
+        // Two cuts of 154 mm at 0.25 mm/rev, 250 rev/min.
+        QTest::newRow("车内孔 Ø100×150") << "车" << 3 << L{"100", "", "150", ""} << 7.05;
+        // Small boring bar: two cuts of 24 mm at 0.1 mm/rev, 1400 rev/min.
+        QTest::newRow("车内孔 Ø16×20") << "车" << 3 << L{"16", "", "20", ""} << 2.1;
+        // Compound slide by hand at 0.15 mm/rev, 200 rev/min, three cuts of 104 mm.
+        QTest::newRow("车外锥面 Ø120×100") << "车" << 4 << L{"120", "", "100", ""} << 13.7;
+        // Knurl at v 12 (160 rev/min), 0.4 mm/rev, two passes of 34 mm.
+        QTest::newRow("滚花 Ø20×30") << "车" << 5 << L{"20", "", "30", ""} << 2.66;
+        // Four-jaw set with a dial; two cuts of 104 mm at 0.2 mm/rev, 125 rev/min.
+        QTest::newRow("车偏心外圆 Ø100×100") << "车" << 7 << L{"100", "", "100", ""} << 13.5;
+        // One plunge of 6 mm at 0.06 mm/rev, HSS at 160 rev/min.
+        QTest::newRow("车槽 5×4") << "车" << 8 << L{"5", "", "4", ""} << 1.57;
+        // Three cuts of 8 mm at 0.15 mm/rev, 125 rev/min.
+        QTest::newRow("外圆倒角 Ø200 a5") << "车" << 9 << L{"200", "", "5", ""} << 1.98;
+        // Corner 5.4 mm² in one layer at 0.25, arc 9.9 mm at 0.1, 500 rev/min.
+        QTest::newRow("车外圆弧 Ø30 R5") << "车" << 11 << L{"30", "", "5", ""} << 1.33;
+        // HSS tool v 10 (63 rev/min), P 5: twenty cuts and two spring cuts of 106 mm.
+        QTest::newRow("车外螺纹 M48×100") << "车" << 13 << L{"48", "", "100", ""} << 12.5;
+        // v 8 (125 rev/min), P 2: nine cuts and two spring cuts of 26 mm.
+        QTest::newRow("车内螺纹 M16×20") << "车" << 14 << L{"16", "", "20", ""} << 4.61;
+        // Bore Ø100 over 150 in two cuts at 0.2 mm/rev, 250 rev/min; 20.8 kg.
+        QTest::newRow("车套类内孔 Ø150/Ø100") << "车" << 15 << L{"150", "", "100", ""} << 9.15;
+        // Two cuts of 12 mm at 0.2 mm/rev, 1400 rev/min.
+        QTest::newRow("车端面 Ø20") << "车" << 18 << L{"20", "", "", ""} << 1.28;
+        // Two cuts of 152 mm at 0.3 mm/rev, 100 rev/min.
+        QTest::newRow("车端面 Ø300") << "车" << 18 << L{"300", "", "", ""} << 12.1;
+        // B5 centre drill at 710 rev/min, 0.06 mm/rev, 15 mm.
+        QTest::newRow("钻中心孔 Ø120") << "车" << 19 << L{"120", "", "", ""} << 1.24;
+        // HSS parting tool v 25 (80 rev/min), 0.1 mm/rev over 42 mm.
+        QTest::newRow("切断 Ø80") << "车" << 20 << L{"80", "", "", ""} << 6.48;
+        // 200 rev/min at 0.3 mm/rev over 72 mm.
+        QTest::newRow("钻通孔 Ø30×60") << "钳" << 1 << L{"30", "", "60", ""} << 2.42;
+        // 1250 rev/min at 0.08 mm/rev over 12.5 mm.
+        QTest::newRow("钻盲孔 Ø5×10") << "钳" << 2 << L{"5", "", "10", ""} << 1.46;
+        // Core drill 320 rev/min at 0.3 mm/rev over 36 mm.
+        QTest::newRow("扩孔 Ø16×30") << "钳" << 3 << L{"16", "", "30", ""} << 1.51;
+        // Machine reamer 160 rev/min at 0.3 mm/rev over 25 mm.
+        QTest::newRow("铰孔 Ø10×20") << "钳" << 4 << L{"10", "", "20", ""} << 1.89;
+        // Counterbore 80 rev/min at 0.12 mm/rev over 11 mm.
+        QTest::newRow("锪孔 Ø40×10") << "钳" << 5 << L{"40", "", "10", ""} << 2.25;
+        // Countersink 4.5 mm at 0.06 mm/rev, 80 rev/min; deburr.
+        QTest::newRow("孔口倒角去毛刺 Ø50") << "钳" << 6 << L{"50", "", "", ""} << 1.36;
+        // Press 42 mm home at 200 mm/min; clean, oil, align 0.8.
+        QTest::newRow("压装销钉 Ø20") << "钳" << 10 << L{"20", "", "", ""} << 1.33;
+        // Hacksaw through 100 × 10 at about 200 mm²/min.
+        QTest::newRow("锯削 100") << "钳" << 11 << L{"100", "", "", ""} << 6.71;
+        // Taper reamer 63 rev/min at 0.2 mm/rev over 65 mm.
+        QTest::newRow("铰锥孔 Ø20×60") << "钳" << 12 << L{"20", "", "60", ""} << 7.21;
+        // By hand: 14 turns at a net 12 rev/min, out, plug tap 0.5, changes 0.3.
+        QTest::newRow("攻螺纹 M8×15") << "钳" << 13 << L{"8", "", "15", ""} << 3.74;
+        // Clean and coat 1.5, height gauge set for four lines 1.2, scribe 0.5, punch 0.3.
+        QTest::newRow("划线 300×200") << "钳" << 9 << L{"300", "", "200", ""} << 4.18;
+        // Ø100 face mill 375 rev/min at 0.12 mm/tooth (270 mm/min), two passes of 555 mm.
+        QTest::newRow("铣平面 500×150") << "铣" << 1 << L{"500", "", "150", ""} << 6.82;
+        // Key-seat cutter Ø16, 2 teeth, 375 rev/min, 0.04 mm/tooth, six 1 mm layers.
+        QTest::newRow("铣键槽 100 b16 t6") << "铣" << 4 << L{"100", "16", "6", ""} << 24.8;
+        // Ø100 saw 95 rev/min, 40 teeth at 0.015 mm (57 mm/min) over 252 mm.
+        QTest::newRow("锯片铣刀切槽 200×5×30") << "铣" << 5 << L{"200", "5", "30", ""} << 7.04;
+        // Ø20 end mill 475 rev/min at 0.08 mm/tooth (152 mm/min) over 304 mm.
+        QTest::newRow("铣侧面 300×40") << "铣" << 6 << L{"300", "", "40", ""} << 4.43;
+        // Head tilted; Ø20 end mill 600 rev/min at 0.08, two passes of 306 mm.
+        QTest::newRow("铣斜面 300×40") << "铣" << 7 << L{"300", "", "40", ""} << 6.9;
+        // Boring head 118 rev/min at 0.1 mm/rev, two cuts of 84 mm.
+        QTest::newRow("铣床镗孔 Ø120×80") << "铣" << 9 << L{"120", "", "80", ""} << 19.3;
+        // Rotary table; two layers of 324 mm fed by hand at 120 mm/min.
+        QTest::newRow("铣圆弧面 R100 t40 180°") << "铣" << 11 << L{"100", "", "40", "180"} << 10.6;
+        // Rotary table; one cut of 41 mm fed by hand at 120 mm/min.
+        QTest::newRow("铣圆弧面 R20 t10 90°") << "铣" << 11 << L{"20", "", "10", "90"} << 4.91;
+        // Ø16 end mill 600 rev/min at 0.05 mm/tooth (120 mm/min), two layers of 610 mm.
+        QTest::newRow("铣外形轮廓 L600 H40") << "铣" << 12 << L{"600", "", "40", ""} << 15.0;
+        // Stroke 640 mm at 14.6 double strokes/min, two passes across 204 mm at 0.5.
+        QTest::newRow("刨平面 600×200") << "刨" << 1 << L{"600", "", "200", ""} << 62.5;
+        // Hand down feed 0.2, two passes over 24 mm at 27.6 double strokes/min.
+        QTest::newRow("刨垂直面 300×20") << "刨" << 2 << L{"300", "", "20", ""} << 12.3;
+        // Slant 1.15 × 34 mm at 0.2, two passes at 17.4 double strokes/min.
+        QTest::newRow("刨斜面 500×30") << "刨" << 3 << L{"500", "", "30", ""} << 27.8;
+        // Five 4 mm layers across 54 mm at 0.4 mm, 17.4 double strokes/min.
+        QTest::newRow("刨台阶 500 w50 h20") << "刨" << 4 << L{"500", "50", "20", ""} << 44.7;
+        // Two plunges of a 10 mm tool down 16 mm at 0.1, 17.4 double strokes/min.
+        QTest::newRow("刨直槽 500 w20 d15") << "刨" << 6 << L{"500", "20", "15", ""} << 22.8;
+        // Keyway 7.5 deep in two plunges of the 16 mm tool at 0.08, 27.6/min.
+        QTest::newRow("刨键槽 b20×300") << "刨" << 8 << L{"300", "", "20", ""} << 11.2;
+        // Neck in three plunges of 31 mm, undercuts of 9 mm each side twice at 0.1; 27.6/min.
+        QTest::newRow("刨T形槽 300 w22 d30") << "刨" << 9 << L{"300", "22", "30", ""} << 55.6;
+        // Neck in two plunges of 16 mm, undercuts of 5 mm each side twice at 0.1; 39/min.
+        QTest::newRow("刨T形槽 200 w12 d15") << "刨" << 9 << L{"200", "12", "15", ""} << 19.3;
+        // 13 rough layers of 16 strokes (20 mm), 7 finishing of 32 (10 mm), 530 mm at 15 m/min.
+        QTest::newRow("磨平面 500×300") << "磨" << 1 << L{"500", "", "300", ""} << 18.3;
+        // Floor 8 × 2 + 7 × 3 strokes, wall 12, 130 mm at 15 m/min.
+        QTest::newRow("磨台阶面 100 b10 h10") << "磨" << 2 << L{"100", "10", "10", ""} << 2.64;
+        // Floor and both walls 17 strokes each, 420 mm at 12 m/min.
+        QTest::newRow("磨直槽 400 b8 h6") << "磨" << 3 << L{"400", "8", "6", ""} << 4.67;
+        // Work 64 rev/min, traverse 16 mm/rev, 17 strokes of 520 mm; 30.8 kg.
+        QTest::newRow("磨外圆 Ø100×500") << "磨" << 6 << L{"100", "", "500", ""} << 12.6;
+        // Two cuts of 55 mm at 0.25 mm/rev, 477 rev/min.
+        QTest::newRow("粗镗孔 Ø40×50") << "镗" << 1 << L{"40", "", "50", ""} << 7.04;
+        // One cut of 205 mm at 0.1 mm/rev, 106 rev/min.
+        QTest::newRow("精镗孔 Ø300×200") << "镗" << 3 << L{"300", "", "200", ""} << 24.4;
     }
     void againstEstimates()
     {
