@@ -10,6 +10,7 @@ packages=(
   desktop-file-utils
   libxlsxwriter-dev python3-openpyxl poppler-utils fonts-wqy-microhei
   tango-icon-theme xvfb xauth
+  postgresql odbc-postgresql
 )
 
 missing=()

@@ -1,0 +1,245 @@
+#include "PgCluster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A port nobody listens on right now: the kernel's pick for port 0.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+// The server refuses to run as root; it runs as the packaged postgres user.
+bool giveToServerUser(const QString &path)
+{
+    if (!runningAsRoot())
+        return true;
+    const passwd *pw = ::getpwnam("postgres");
+    return pw && ::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0;
+}
+
+// The newest installed server: Debian keeps each major version apart.
+QString serverBinDir()
+{
+    const QDir root(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString &a, const QString &b) { return a.toDouble() > b.toDouble(); });
+    for (const QString &v : versions) {
+        const QString dir = root.filePath(v + QStringLiteral("/bin"));
+        if (QFile::exists(dir + QStringLiteral("/initdb")))
+            return dir;
+    }
+    return QString();
+}
+
+} // namespace
+
+TPgCluster::~TPgCluster()
+{
+    if (m_running) {
+        QString ignored;
+        run(Bin(QStringLiteral("pg_ctl")),
+            {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+            ignored, true);
+    }
+}
+
+QString TPgCluster::Bin(const QString &tool) const { return m_binDir + QLatin1Char('/') + tool; }
+
+QString TPgCluster::logText() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("server.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+bool TPgCluster::run(const QString &program, const QStringList &arguments, QString &output, bool asServerUser) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(m_dir.path());
+    if (asServerUser && runningAsRoot())
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                       QStringLiteral("--"), program} + arguments);
+    else
+        p.start(program, arguments);
+    if (!p.waitForStarted(-1)) {
+        output = QStringLiteral("cannot start %1: %2").arg(program, p.errorString());
+        return false;
+    }
+    p.waitForFinished(-1);
+    output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool TPgCluster::Start(QString &error)
+{
+    if (!m_dir.isValid()) {
+        error = QStringLiteral("no temporary directory: %1").arg(m_dir.errorString());
+        return false;
+    }
+    m_binDir = serverBinDir();
+    if (m_binDir.isEmpty()) {
+        error = QStringLiteral("no PostgreSQL server under /usr/lib/postgresql (scripts/setup-deps.sh installs it)");
+        return false;
+    }
+    if (!giveToServerUser(m_dir.path())) {
+        error = QStringLiteral("cannot hand %1 to the postgres user").arg(m_dir.path());
+        return false;
+    }
+    const QString pwfile = m_dir.filePath(QStringLiteral("pwfile"));
+    {
+        QFile f(pwfile);
+        if (!f.open(QIODevice::WriteOnly) || f.write(kAdminPassword.toUtf8() + '\n') < 0) {
+            error = QStringLiteral("cannot write %1").arg(pwfile);
+            return false;
+        }
+    }
+    giveToServerUser(pwfile);
+    QString output;
+    if (!run(Bin(QStringLiteral("initdb")),
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-U"), kAdmin,
+              QStringLiteral("--pwfile"), pwfile, QStringLiteral("--auth-local=trust"),
+              QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              QStringLiteral("--no-locale"), QStringLiteral("--no-sync")},
+             output, true)) {
+        error = QStringLiteral("initdb failed: %1").arg(output);
+        return false;
+    }
+    QFile::remove(pwfile);
+    m_port = freePort();
+    if (m_port == 0) {
+        error = QStringLiteral("no free port on 127.0.0.1");
+        return false;
+    }
+    if (!Restart(error))
+        return false;
+    if (!Psql(QStringLiteral("CREATE DATABASE %1").arg(kDatabase), output)) {
+        error = QStringLiteral("cannot create the database: %1").arg(output);
+        return false;
+    }
+    // The tests' data sources, for this process and every tool it starts.
+    QFile ini(OdbcIni());
+    if (!ini.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write %1").arg(OdbcIni());
+        return false;
+    }
+    ini.close();
+    qputenv("ODBCINI", QFile::encodeName(OdbcIni()));
+    return true;
+}
+
+bool TPgCluster::Restart(QString &error)
+{
+    QString output;
+    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                                .arg(m_port)
+                                .arg(m_dir.path());
+    if (!run(Bin(QStringLiteral("pg_ctl")),
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-o"), options,
+              QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+              QStringLiteral("start")},
+             output, true)) {
+        error = QStringLiteral("the server did not start: %1\n%2").arg(output, logText());
+        return false;
+    }
+    m_running = true;
+    return true;
+}
+
+bool TPgCluster::Stop(QString &error)
+{
+    QString output;
+    if (!run(Bin(QStringLiteral("pg_ctl")),
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+              QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+             output, true)) {
+        error = QStringLiteral("the server did not stop: %1").arg(output);
+        return false;
+    }
+    m_running = false;
+    return true;
+}
+
+void TPgCluster::AddDataSource(const QString &name, const QString &user, const QString &password)
+{
+    QFile ini(OdbcIni());
+    if (!ini.open(QIODevice::Append))
+        qFatal("cannot write %s", qPrintable(OdbcIni()));
+    QTextStream s(&ini);
+    s << "[" << name << "]\n"
+      << "Driver=PostgreSQL Unicode\n"
+      << "Servername=127.0.0.1\n"
+      << "Port=" << m_port << "\n"
+      << "Database=" << kDatabase << "\n";
+    if (!user.isEmpty())
+        s << "Username=" << user << "\n";
+    if (!password.isEmpty())
+        s << "Password=" << password << "\n";
+    s << "\n";
+}
+
+bool TPgCluster::Psql(const QString &sql, QString &output, const QString &user, const QString &password) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), password);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    p.setProcessEnvironment(env);
+    const bool create = sql.startsWith(QLatin1String("CREATE DATABASE"));
+    p.start(Bin(QStringLiteral("psql")),
+            {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
+             QStringLiteral("-U"), user, QStringLiteral("-d"), create ? QStringLiteral("postgres") : kDatabase,
+             QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+             QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), QStringLiteral("-")});
+    if (!p.waitForStarted(-1)) {
+        output = p.errorString();
+        return false;
+    }
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const bool ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    output = ok ? out.trimmed() : err.trimmed();
+    return ok;
+}
+
+QString TPgCluster::PsqlOrDie(const QString &sql) const
+{
+    QString output;
+    if (!Psql(sql, output))
+        qFatal("psql failed on %s: %s", qPrintable(sql), qPrintable(output));
+    return output;
+}
