@@ -213,6 +213,7 @@ void TSharedQuery::close(const QString &table, const QStringList &sql, const QHa
     m_params = params;
     m_fields.clear();
     m_rows.clear();
+    m_rowIds.clear();
     m_current = 0;
 }
 
@@ -233,13 +234,21 @@ void TSharedQuery::open()
     }
     const QSqlRecord record = query.record();
     const int count = record.count();
-    for (int i = 0; i < count; ++i)
-        m_fields.append(FieldNameOf(record, i));
+    const int order = onServer() ? record.indexOf(m_orderColumn) : -1;
+    for (int i = 0; i < count; ++i) {
+        if (i != order)
+            m_fields.append(FieldNameOf(record, i));
+    }
     while (query.next()) {
-        QVector<QVariant> row(count);
-        for (int i = 0; i < count; ++i)
-            row[i] = query.value(i);
+        QVector<QVariant> row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            if (i != order)
+                row.append(query.value(i));
+        }
         m_rows.append(std::move(row));
+        if (order >= 0)
+            m_rowIds.append(query.value(order).toLongLong());
     }
     query.finish();
     m_active = true;
@@ -271,17 +280,26 @@ void TSharedQuery::Post()
         marks << QStringLiteral("?");
     }
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(QuoteIdentifier(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(QuoteIdentifier(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    // On a server the row goes after the published ones.
+    if (onServer()) {
+        refuseReadOnly(QStringLiteral("INSERT"));
+        text += QStringLiteral(" RETURNING ") + QuoteIdentifier(m_orderColumn);
+    }
     if (!query.prepare(text))
         raiseDatabaseError(query.lastError());
     for (const QVariant &v : std::as_const(m_insertBuffer))
         query.addBindValue(v);
     if (!query.exec())
         raiseDatabaseError(query.lastError());
+    if (onServer())
+        m_rowIds.append(query.next() ? query.value(0).toLongLong() : 0);
     m_inserting = false;
     m_rows.append(m_insertBuffer);
     m_current = m_rows.size() - 1;
+    if (m_written)
+        m_written();
 }
 
 void TSharedQuery::Delete()
@@ -299,17 +317,29 @@ void TSharedQuery::Delete()
         conditions << QuoteIdentifier(f) + QStringLiteral(" IS ?");
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     const QString table = QuoteIdentifier(m_table);
-    const QString text = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
-                             .arg(table, conditions.join(QStringLiteral(" AND ")));
-    if (!query.prepare(text))
-        raiseDatabaseError(query.lastError());
-    for (const QVariant &v : std::as_const(m_rows.at(m_current)))
-        query.addBindValue(v);
+    if (onServer()) {
+        // The row's position names it on a server.
+        refuseReadOnly(QStringLiteral("DELETE"));
+        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, QuoteIdentifier(m_orderColumn))))
+            raiseDatabaseError(query.lastError());
+        query.addBindValue(m_rowIds.at(m_current));
+    } else {
+        const QString text = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
+                                 .arg(table, conditions.join(QStringLiteral(" AND ")));
+        if (!query.prepare(text))
+            raiseDatabaseError(query.lastError());
+        for (const QVariant &v : std::as_const(m_rows.at(m_current)))
+            query.addBindValue(v);
+    }
     if (!query.exec())
         raiseDatabaseError(query.lastError());
     if (query.numRowsAffected() < 1)
         throw TarquillError(QStringLiteral("要删除的记录已不存在"));
     m_rows.removeAt(m_current);
+    if (onServer())
+        m_rowIds.removeAt(m_current);
+    if (m_written)
+        m_written();
 }
 
 // ---------------------------------------------------------------------------
@@ -319,6 +349,7 @@ TdmData::TdmData()
       m_connectionName(QStringLiteral("adonData_%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
       m_query(m_connectionName)
 {
+    m_query.m_written = [this] { dropReadings(); };
 }
 
 TdmData::~TdmData()
@@ -340,11 +371,15 @@ void TdmData::dropConnection()
     }
     m_connectionError.clear();
     m_columns.clear();
+    m_onServer = false;
+    m_query.m_orderColumn.clear();
+    dropReadings();
 }
 
 bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
 {
     dropConnection();
+    m_login = login;
     // QODBC takes a name with these characters as a whole connection string.
     static const QString notInName = QStringLiteral("[]{}(),;?*=!@\\");
     if (login.dataSource.trimmed().isEmpty()
@@ -364,12 +399,14 @@ bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
         m_connectionError = QStringLiteral("无法通过数据源“%1”连接数据库：%2").arg(login.dataSource, reason);
         return false;
     }
+    connected();
     return true;
 }
 
 bool TdmData::DataModuleCreate(const QString &databasePath, bool readOnly)
 {
     dropConnection();
+    m_login.reset();
     // SQLite would create an empty database for a missing file.
     if (!QFileInfo(databasePath).isFile()) {
         m_connectionError = QStringLiteral("找不到数据库文件“%1”").arg(databasePath);
@@ -402,13 +439,21 @@ void TdmData::checkNames(const QString &table, std::initializer_list<QString> co
     if (it == m_columns.end()) {
         if (!Connected())
             throw TarquillError(m_connectionError.isEmpty() ? QStringLiteral("数据库未连接") : m_connectionError);
-        const QSqlRecord record = QSqlDatabase::database(m_connectionName, false).record(table);
+        // Quoted, the name keeps its letter case: a server's catalogue would
+        // otherwise be asked for it in lower case.
+        const QSqlRecord record =
+            QSqlDatabase::database(m_connectionName, false).record(m_onServer ? QuoteIdentifier(table) : table);
         if (record.isEmpty())
             throw TarquillError(DatabaseFaultText(QStringLiteral("没有表“%1”").arg(table)),
                                 QStringLiteral("no such table: %1").arg(table));
         QStringList names;
         for (int i = 0; i < record.count(); ++i)
             names << FieldNameOf(record, i);
+        // Without its row positions a server table gives its rows in no
+        // fixed order, and the lookups would read the wrong ones.
+        if (m_onServer && names.removeAll(m_query.m_orderColumn) == 0)
+            throw TarquillError(QStringLiteral("服务器上的表“%1”没有行序列“%2”，不是由 tarquill-publish 发布的，行的顺序无法保证")
+                                    .arg(table, m_query.m_orderColumn));
         it = m_columns.insert(table, names);
     }
     for (const QString &column : columns) {
@@ -428,6 +473,7 @@ bool TdmData::Connected() const
 void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                         const QString &KeyB, const QString &ValueB)
 {
+    CheckCurrent();
     QStringList sql;
     QHash<QString, QString> params;
     sql << QStringLiteral("SELECT ") + (Fields == QLatin1String("*") ? Fields : QuoteIdentifier(Fields));
@@ -449,6 +495,9 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
         if (!KeyB.isEmpty())
             where += QStringLiteral("、") + KeyB + QLatin1Char('=') + ShortText(ValueB);
     }
+    // A server keeps no order of its own.
+    if (m_onServer)
+        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(m_query.m_orderColumn);
     m_query.close(Table, sql, params, where);
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
@@ -463,7 +512,10 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
         TraceLine(line + outcome);
     };
     try {
-        m_query.open();
+        if (m_onServer)
+            openKept();
+        else
+            m_query.open();
     } catch (const TarquillError &) {
         if (Tracing())
             trace(QString());

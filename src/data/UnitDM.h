@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 // The one shared query of the program. Every reader acts on the result set
 // of the last OpenQuery, whoever issued it; the rows are fetched whole when
@@ -67,6 +68,10 @@ private:
     void close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params,
                const QString &where);
     void open();
+    // On a server: the row-order column, read but not shown, and a refusal
+    // of writes the login may not make.
+    bool onServer() const { return !m_orderColumn.isEmpty(); }
+    void refuseReadOnly(const QString &privilege) const;
     int requireField(const QString &name) const;
     QSqlQuery &prepared(const QString &text);
 
@@ -78,10 +83,13 @@ private:
     bool m_active = false;
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;
+    QVector<qint64> m_rowIds; // each row's position, on a server
     int m_current = 0;
     bool m_inserting = false;
     QVector<QVariant> m_insertBuffer;
     QHash<QString, QSqlQuery> m_statements;
+    QString m_orderColumn;
+    std::function<void()> m_written; // after every stored change
 };
 
 class QSqlRecord;
@@ -132,6 +140,19 @@ public:
     // never holds the password.
     bool DataModuleCreate(const TDataSourceLogin &login);
     bool Connected() const;
+    // True when the data source leads to a PostgreSQL server (standards put
+    // there by tarquill-publish): rows are sorted by their source position,
+    // what was read is kept until the publication record changes, and a
+    // connection lost or never made is tried again at the next query.
+    bool OnServer() const { return m_onServer; }
+    // Makes sure that what the data module keeps is current: on a server,
+    // one look at the publication record (once per TQueryScope, else at
+    // every OpenQuery). Fails with the connection's error when the server
+    // cannot be reached.
+    void CheckCurrent();
+    // Counts the times what was read had to be dropped; whoever keeps
+    // something read through the data module compares it.
+    quint64 Generation() const { return m_generation; }
     // The connection to the standards database.
     QSqlDatabase adonData() const;
     QString ConnectionError() const { return m_connectionError; }
@@ -176,13 +197,49 @@ public:
     }
 
 private:
+    friend class TQueryScope;
     void dropConnection();
+    void connected();
+    void dropReadings();
+    QString publicationStamp();
+    void openKept();
     void checkNames(const QString &table, std::initializer_list<QString> columns);
 
     QString m_connectionName;
     QString m_connectionError;
     TSharedQuery m_query;
     QHash<QString, QStringList> m_columns; // column names by table, read once
+    std::optional<TDataSourceLogin> m_login; // to connect again
+    bool m_onServer = false;
+    QString m_stamp; // the publication record as last seen
+    struct TKept
+    {
+        QStringList fields;
+        QVector<QVector<QVariant>> rows;
+        QVector<qint64> rowIds;
+    };
+    QHash<QString, TKept> m_kept; // results by statement and values, on a server
+    quint64 m_generation = 0;
+    int m_scopeDepth = 0;
+    bool m_checkedInScope = false;
+};
+
+// One query (or one list fill) as the user sees it: the data module checks
+// that its readings are current once, at the first read inside the scope.
+class TQueryScope
+{
+public:
+    explicit TQueryScope(TdmData &dm) : m_dm(dm) { ++m_dm.m_scopeDepth; }
+    ~TQueryScope()
+    {
+        if (--m_dm.m_scopeDepth == 0)
+            m_dm.m_checkedInScope = false;
+    }
+    TQueryScope(const TQueryScope &) = delete;
+    TQueryScope &operator=(const TQueryScope &) = delete;
+
+private:
+    TdmData &m_dm;
 };
 
 // The one data module of the running program.

@@ -66,6 +66,8 @@ TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, 
     dm.BeyondTable.clear();
     if (auto notice = ValidateQuery(state))
         return TQueryOutcome{notice, std::nullopt};
+    // One look at whether the standards changed, for all the reads below.
+    const TQueryScope scope(dm);
     // A coefficient the tables lack would count as 0 and give a plausible
     // but wrong time: refused before anything is computed.
     if (auto notice = RefuseMissingCoefficients(process, state, dm))

@@ -154,6 +154,12 @@ TQueryRequest RequestFromState(TProcess process, const TQueryState &state)
 
 const QStringList &TQueryRunner::itemsOf(TProcess process)
 {
+    // The lists go with the standards they were read from.
+    m_dm.CheckCurrent();
+    if (m_dm.Generation() != m_generation) {
+        m_items.clear();
+        m_generation = m_dm.Generation();
+    }
     const int key = static_cast<int>(process);
     auto it = m_items.find(key);
     if (it != m_items.end())
@@ -216,6 +222,7 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
             dm.CellUsed = nullptr;
         }
     } traceOff{m_dm};
+    const TQueryScope scope(m_dm);
     try {
         const std::optional<TProcess> process = ProcessFromKey(request.process);
         if (!process)

@@ -89,6 +89,7 @@ private:
     TdmData &m_dm;
     const TIniFile &m_settings;
     QHash<int, QStringList> m_items;
+    quint64 m_generation = 0; // of the data module's readings the lists belong to
 };
 
 // The columns of a batch or time-sheet CSV: the request fields by name, in

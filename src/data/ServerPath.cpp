@@ -1,0 +1,115 @@
+// The data module's way with a standards database on a PostgreSQL server:
+// rows in their published order, readings kept while the publication stays
+// the same, a lost connection made again, writes refused to a reader.
+
+#include "data/ServerSchema.h"
+#include "data/UnitDM.h"
+
+#include "common/Errors.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kReadOnlyMessage = QStringLiteral("标准数据在此服务器上只读，不能添加或删除材料！");
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+} // namespace
+
+void TSharedQuery::refuseReadOnly(const QString &privilege) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    if (!q.prepare(QStringLiteral("SELECT has_table_privilege(CAST(? AS text), CAST(? AS text))")))
+        throw TarquillError(errorText(q.lastError()));
+    q.addBindValue(QuoteIdentifier(m_table));
+    q.addBindValue(privilege);
+    if (!q.exec())
+        throw TarquillError(errorText(q.lastError()));
+    if (!q.next() || !q.value(0).toBool())
+        throw TarquillError(kReadOnlyMessage);
+}
+
+void TdmData::connected()
+{
+    m_onServer = adonData().driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    if (m_onServer)
+        m_query.m_orderColumn = ServerSchema::kOrderColumn;
+    m_stamp.clear();
+}
+
+void TdmData::dropReadings()
+{
+    m_kept.clear();
+    m_columns.clear();
+    ++m_generation;
+}
+
+// The newest publication and the count of changes made to it since.
+QString TdmData::publicationStamp()
+{
+    QSqlQuery q(adonData());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, changes FROM %1 ORDER BY id DESC LIMIT 1").arg(ServerSchema::kPublicationTable)))
+        throw TarquillError(errorText(q.lastError()));
+    if (!q.next())
+        return QStringLiteral("none");
+    return q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+}
+
+void TdmData::CheckCurrent()
+{
+    if (m_scopeDepth > 0 && m_checkedInScope)
+        return;
+    // Start-up may have found the server down; every query tries again.
+    if (m_login && !Connected() && !DataModuleCreate(TDataSourceLogin(*m_login)))
+        throw TarquillError(m_connectionError);
+    if (m_onServer) {
+        QString stamp;
+        try {
+            stamp = publicationStamp();
+        } catch (const TarquillError &first) {
+            // The server may have restarted since the last query: one new
+            // connection, then the answer stands.
+            if (!m_login || !DataModuleCreate(TDataSourceLogin(*m_login)))
+                throw TarquillError(m_connectionError.isEmpty() ? first.message() : m_connectionError);
+            try {
+                stamp = m_onServer ? publicationStamp() : QString();
+            } catch (const TarquillError &e) {
+                throw TarquillError(QStringLiteral("服务器上没有可读的发布记录（表 %1），请先用 tarquill-publish 发布标准：%2")
+                                        .arg(ServerSchema::kPublicationTable, e.message()));
+            }
+        }
+        if (stamp != m_stamp) {
+            dropReadings();
+            m_stamp = stamp;
+        }
+    }
+    if (m_scopeDepth > 0)
+        m_checkedInScope = true;
+}
+
+void TdmData::openKept()
+{
+    QString key = m_query.m_sql.join(QLatin1Char('\n'));
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        if (m_query.m_params.contains(name))
+            key += QLatin1Char('\x1f') + m_query.m_params.value(name);
+    }
+    const auto hit = m_kept.constFind(key);
+    if (hit != m_kept.constEnd()) {
+        m_query.m_fields = hit->fields;
+        m_query.m_rows = hit->rows;
+        m_query.m_rowIds = hit->rowIds;
+        m_query.m_active = true;
+        return;
+    }
+    m_query.open();
+    m_kept.insert(key, TKept{m_query.m_fields, m_query.m_rows, m_query.m_rowIds});
+}
