@@ -452,8 +452,9 @@ void TdmData::checkNames(const QString &table, std::initializer_list<QString> co
         // Without its row positions a server table gives its rows in no
         // fixed order, and the lookups would read the wrong ones.
         if (m_onServer && names.removeAll(m_query.m_orderColumn) == 0)
-            throw TarquillError(QStringLiteral("服务器上的表“%1”没有行序列“%2”，不是由 tarquill-publish 发布的，行的顺序无法保证")
-                                    .arg(table, m_query.m_orderColumn));
+            throw TarquillError(DatabaseFaultText(QStringLiteral("服务器上的表“%1”没有行序列“%2”，不是由 tarquill-publish "
+                                                                 "发布的，行的顺序无法保证")
+                                                      .arg(table, m_query.m_orderColumn)));
         it = m_columns.insert(table, names);
     }
     for (const QString &column : columns) {

@@ -259,7 +259,6 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(bool, allowed);
-        QCOMPARE(publishShipped().code, 0);
         const QString before = serverContent();
         QString output;
         QCOMPARE(cluster.Psql(sql, output, QStringLiteral("Orlin"), QStringLiteral("KWP5081926ZEM")), allowed);
@@ -338,7 +337,6 @@ private slots:
             QVERIFY(ini.open(QIODevice::Append));
             ini.write("[Embedded]\nDriver=SQLite3\nDatabase=" + QFile::encodeName(dir.filePath("embedded.mdb")) + "\n\n");
         }
-        QCOMPARE(publishShipped().code, 0);
         const QString before = serverContent();
         const QString count = publicationCount();
         const int from = args.indexOf(QStringLiteral("FROM"));

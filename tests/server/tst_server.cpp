@@ -1,6 +1,7 @@
 #include "PgCluster.h"
 
 #include "app/QueryTool.h"
+#include "common/Csv.h"
 #include "common/Errors.h"
 #include "common/UnitCommon.h"
 #include "common/UnitUtils.h"
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 // The program's data module on the shipped standards published to a
@@ -170,9 +172,13 @@ private slots:
         const Ran server = queryBatch({QStringLiteral("--dsn"), QStringLiteral("Vemora")});
         QCOMPARE(file.code, 0);
         QVERIFY2(server.code == 0, qPrintable(server.err));
-        QVERIFY(file.out.count(QLatin1Char('\n')) > 200);
         // Most queries give a time: the comparison is not one of errors.
-        QVERIFY(file.out.count(QStringLiteral(",\n")) > 150);
+        QString error;
+        const std::optional<QList<QStringList>> rows = ParseCsv(file.out, error);
+        QVERIFY2(rows && rows->size() > 200, qPrintable(error));
+        const qsizetype minutes = rows->first().indexOf(QStringLiteral("minutes"));
+        QVERIFY(std::count_if(rows->cbegin(), rows->cend(), [&](const QStringList &r) { return !r.value(minutes).isEmpty(); })
+                > rows->size() / 2);
         const QStringList a = file.out.split(QLatin1Char('\n')), b = server.out.split(QLatin1Char('\n'));
         QCOMPARE(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i)
