@@ -2,6 +2,7 @@
 // through one data module, as the window and the query tool run them.
 //
 //   tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]
+//   tarquill-bench --dsn NAME [--db FILE] [--config FILE] [--queries N] [--seed S]
 //
 // The queries run on the query tool's private copy of the database, which
 // keeps its file lock for the whole session; --normal-locking locks and
@@ -10,6 +11,11 @@
 // Without --db it builds a standards database of realistic size in a
 // temporary directory: every process with its lookup kinds (two-way,
 // three-way, one-way, long/short, mean of three), 10 keys × 10 columns.
+//
+// With --dsn the same queries run twice in one process: through the ODBC
+// data source (a PostgreSQL server holding the published standards, logged
+// in as the program does) and on the embedded file that was published
+// (--db, by default data.mdb beside this program).
 
 #include "app/QueryTool.h"
 #include "common/Errors.h"
@@ -28,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -279,6 +286,7 @@ int main(int argc, char *argv[])
     int count = 30000;
     unsigned seed = 1;
     bool normalLocking = false;
+    QString dataSource;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -293,11 +301,16 @@ int main(int argc, char *argv[])
             seed = args[++i].toUInt();
         else if (a == QLatin1String("--normal-locking"))
             normalLocking = true;
+        else if (a == QLatin1String("--dsn") && hasValue)
+            dataSource = args[++i];
         else {
-            std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]\n");
+            std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]\n"
+                                 "       tarquill-bench --dsn NAME [--db FILE] [--config FILE] [--queries N] [--seed S]\n");
             return 2;
         }
     }
+    if (!dataSource.isEmpty() && database.isEmpty())
+        database = ExecutableDir() + QStringLiteral("data.mdb");
 
     QTemporaryDir dir;
     try {
@@ -315,6 +328,9 @@ int main(int argc, char *argv[])
         }
 
         TQuerySession session(database, config);
+        std::unique_ptr<TQuerySession> server;
+        if (!dataSource.isEmpty())
+            server = std::make_unique<TQuerySession>(TQuerySession::DataSource{dataSource}, config);
         TdmData &dm = session.Data();
         if (normalLocking) {
             QSqlQuery pragma(dm.adonData());
@@ -372,60 +388,75 @@ int main(int argc, char *argv[])
         }
         std::shuffle(queries.begin(), queries.end(), rng);
 
-        // One pass to fill the statement and column caches.
-        std::map<TProcess, QString> firstFailure;
-        const auto runOne = [&](const Query &q) -> bool {
-            QString why;
-            try {
-                const TQueryOutcome outcome = RunQuery(q.process, q.state, dm, session.Settings());
-                if (!outcome.notice)
-                    return true;
-                why = outcome.notice->text;
-            } catch (const TarquillError &e) {
-                why = e.message();
-            }
-            if (!firstFailure.count(q.process))
-                firstFailure[q.process] = QStringLiteral("item %1 (%2): %3")
-                                              .arg(q.state.itemIndex)
-                                              .arg(QStringList(q.state.inputs.begin(), q.state.inputs.end()).join(QLatin1Char(' ')), why);
-            return false;
-        };
-        for (const Query &q : queries)
-            runOne(q);
+        // The queries through one session: one pass to fill the statement
+        // and column caches (and, on a server, the readings kept), then the
+        // timed pass. Gives queries per second and the p50 of all.
+        const auto measure = [&](TQuerySession &on, const char *path) {
+            TdmData &data = on.Data();
+            std::map<TProcess, QString> firstFailure;
+            const auto runOne = [&](const Query &q) -> bool {
+                QString why;
+                try {
+                    const TQueryOutcome outcome = RunQuery(q.process, q.state, data, on.Settings());
+                    if (!outcome.notice)
+                        return true;
+                    why = outcome.notice->text;
+                } catch (const TarquillError &e) {
+                    why = e.message();
+                }
+                if (!firstFailure.count(q.process))
+                    firstFailure[q.process] = QStringLiteral("item %1 (%2): %3")
+                                                  .arg(q.state.itemIndex)
+                                                  .arg(QStringList(q.state.inputs.begin(), q.state.inputs.end()).join(QLatin1Char(' ')), why);
+                return false;
+            };
+            for (const Query &q : queries)
+                runOne(q);
 
-        std::map<TProcess, std::vector<double>> latency;
-        std::map<TProcess, int> failed;
-        using clock = std::chrono::steady_clock;
-        const auto start = clock::now();
-        for (const Query &q : queries) {
-            const auto t0 = clock::now();
-            const bool ok = runOne(q);
-            const auto t1 = clock::now();
-            latency[q.process].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            if (!ok)
-                ++failed[q.process];
-        }
-        const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            std::map<TProcess, std::vector<double>> latency;
+            std::map<TProcess, int> failed;
+            using clock = std::chrono::steady_clock;
+            const auto start = clock::now();
+            for (const Query &q : queries) {
+                const auto t0 = clock::now();
+                const bool ok = runOne(q);
+                const auto t1 = clock::now();
+                latency[q.process].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                if (!ok)
+                    ++failed[q.process];
+            }
+            const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+
+            std::printf("path: %s\n", path);
+            std::printf("queries: %d in %.3f s, %.0f queries/s\n", count, seconds, count / seconds);
+            std::printf("%-6s %8s %10s %10s %10s %10s\n", "process", "queries", "no result", "p50 µs", "p99 µs", "max µs");
+            std::vector<double> all;
+            for (auto &[process, values] : latency) {
+                all.insert(all.end(), values.begin(), values.end());
+                std::sort(values.begin(), values.end());
+                std::printf("%-6s %8zu %10d %10.1f %10.1f %10.1f\n", qPrintable(ProcessKey(process)), values.size(),
+                            failed[process], percentile(values, 0.5), percentile(values, 0.99), values.back());
+            }
+            std::sort(all.begin(), all.end());
+            std::printf("%-6s %8zu %10s %10.1f %10.1f %10.1f\n", "all", all.size(), "", percentile(all, 0.5),
+                        percentile(all, 0.99), all.back());
+            for (const auto &[process, why] : firstFailure)
+                std::printf("first failure %s: %s\n", qPrintable(ProcessKey(process)), qPrintable(why));
+            return std::make_pair(count / seconds, percentile(all, 0.5));
+        };
 
         std::printf("database: %s\n", qPrintable(QFileInfo(database).fileName() == QLatin1String("data.mdb") &&
                                                          database.startsWith(dir.path())
                                                      ? QStringLiteral("generated (10 keys × 10 columns, 80 × 10 three-way)")
                                                      : database));
         std::printf("locking: %s\n", normalLocking ? "per statement" : "held for the session");
-        std::printf("queries: %d in %.3f s, %.0f queries/s\n", count, seconds, count / seconds);
-        std::printf("%-6s %8s %10s %10s %10s %10s\n", "process", "queries", "no result", "p50 µs", "p99 µs", "max µs");
-        std::vector<double> all;
-        for (auto &[process, values] : latency) {
-            all.insert(all.end(), values.begin(), values.end());
-            std::sort(values.begin(), values.end());
-            std::printf("%-6s %8zu %10d %10.1f %10.1f %10.1f\n", qPrintable(ProcessKey(process)), values.size(),
-                        failed[process], percentile(values, 0.5), percentile(values, 0.99), values.back());
+        const auto embedded = measure(session, "embedded file");
+        if (server) {
+            const std::string name = "server through data source " + dataSource.toStdString();
+            const auto remote = measure(*server, name.c_str());
+            std::printf("server / embedded: %.2f × the time per query at p50, %.2f × fewer queries/s\n",
+                        remote.second / embedded.second, embedded.first / remote.first);
         }
-        std::sort(all.begin(), all.end());
-        std::printf("%-6s %8zu %10s %10.1f %10.1f %10.1f\n", "all", all.size(), "", percentile(all, 0.5),
-                    percentile(all, 0.99), all.back());
-        for (const auto &[process, why] : firstFailure)
-            std::printf("first failure %s: %s\n", qPrintable(ProcessKey(process)), qPrintable(why));
         std::printf("peak memory (VmHWM): %.1f MB\n", peakMemoryKiB() / 1024.0);
     } catch (const TarquillError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
