@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-odbc
-  unixodbc unixodbc-dev odbcinst libsqliteodbc libsimpleini-dev fonts-noto-cjk
+  unixodbc unixodbc-dev odbcinst libsqlite3-dev libsqliteodbc libsimpleini-dev fonts-noto-cjk
   desktop-file-utils
   libxlsxwriter-dev python3-openpyxl poppler-utils fonts-wqy-microhei
   tango-icon-theme xvfb xauth

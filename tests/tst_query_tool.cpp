@@ -1,5 +1,6 @@
 #include "common/UnitUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -7,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 // The built tarquill-query, run as a user runs it, on a small lathe
 // database: items 1 "车外圆" (a grid with one empty cell) and 13 "车螺纹"
@@ -123,7 +126,7 @@ private slots:
             << QStringList{"--batch", "-"}
             << QByteArray("process,item,in1,in3,material\n车,1,15,25,45钢\n车,1,abc,25,碳钢\n"
                           "车,车外圆,\"1,5\",25,碳钢\n车,1,10,10,碳钢\n车,1,10,10,\n")
-            << 0
+            << 1
             << "process,item,in1,in3,material,minutes,error\n车,1,15,25,45钢,4.95,\n"
                "车,1,abc,25,碳钢,,'abc' is not a valid floating point value\n"
                "车,车外圆,\"1,5\",25,碳钢,,\"'1,5' is not a valid floating point value\"\n车,1,10,10,碳钢,1.2,\n"
@@ -145,6 +148,32 @@ private slots:
             << QByteArray() << 1 << "" << QStringList() << "标准数据库有误：没有表“工步2”\n";
         QTest::newRow("empty database name refused") << QStringList{"--db", ""} + item1 << QByteArray() << 2 << ""
                                                      << QStringList() << "option '--db' needs a file name";
+        // A batch: every line one row, answered or refused with its line.
+        const QByteArray head("process,item,in1,in3,material\n");
+        QTest::newRow("batch: stray quotes stay in their rows")
+            << QStringList{"--batch", "-"} << head + "车,1,1\"5,25,碳钢\n车,1,15,25,碳钢\n车,1,2\"0,25,碳钢\n" << 1
+            << "process,item,in1,in3,material,minutes,error\n"
+               "车,1,\"1\"\"5\",25,碳钢,,\"'1\"\"5' is not a valid floating point value\"\n"
+               "车,1,15,25,碳钢,4.5,\n"
+               "车,1,\"2\"\"0\",25,碳钢,,\"'2\"\"0' is not a valid floating point value\"\n"
+            << QStringList() << "";
+        QTest::newRow("batch: unmatched quote names its line")
+            << QStringList{"--batch", "-"} << head + "车,1,\"15,25,碳钢\n车,1,15,25,碳钢\n" << 1
+            << "process,item,in1,in3,material,minutes,error\n,,,,,,第 2 行的引号没有结束\n车,1,15,25,碳钢,4.5,\n"
+            << QStringList() << "";
+        QTest::newRow("batch: field count names its line")
+            << QStringList{"--batch", "-"} << head + "\n车,1,15\n" << 1
+            << "process,item,in1,in3,material,minutes,error\n车,1,15,,,,第 3 行有 3 个字段，表头有 5 个\n"
+            << QStringList() << "";
+        QTest::newRow("batch: every field trimmed")
+            << QStringList{"--batch", "-"} << head + "车, 1 , 15 ,25, 碳钢 \r\n\r\n车,1,10,10,碳钢" << 0
+            << "process,item,in1,in3,material,minutes,error\n车, 1 , 15 ,25, 碳钢 ,4.5,\n车,1,10,10,碳钢,1.2,\n"
+            << QStringList() << "";
+        QTest::newRow("batch: not UTF-8 names its line")
+            << QStringList{"--batch", "-"} << head + "\xb3\xb5,1,15,25,碳钢\n" << 1
+            << "process,item,in1,in3,material,minutes,error\n,,,,,,第 2 行不是 UTF-8 文本\n" << QStringList() << "";
+        QTest::newRow("batch: empty") << QStringList{"--batch", "-"} << QByteArray("\n\n") << 2 << ""
+                                      << QStringList() << "the batch is empty";
         QTest::newRow("empty input is the window's notice")
             << QStringList{"--process", "车", "--item", "1", "--in1", "15"} << QByteArray() << 1 << ""
             << QStringList() << "请输入加工尺寸！";
@@ -183,7 +212,7 @@ private slots:
             << QStringList{"--batch", "-"}
             << QByteArray("process,item,in1,in3,material,quantity,note,minutes,error,speed\n"
                           "车,1,15,25,碳钢,3,\"=粗车,留量\",9.99,old,7\n车,1,,25,碳钢,1,,4.5,,\n")
-            << 0
+            << 1
             << "process,item,in1,in3,material,quantity,note,minutes,error,speed\n"
                "车,1,15,25,碳钢,3,\"=粗车,留量\",4.5,,7\n车,1,,25,碳钢,1,,,请输入加工尺寸！,\n"
             << QStringList() << "";
@@ -206,6 +235,85 @@ private slots:
         for (const QString &line : outLines)
             QVERIFY2(ran.out.contains(line), qPrintable(line + QStringLiteral(" missing from:\n") + ran.out));
         QVERIFY2(ran.err.contains(err), qPrintable(ran.err));
+    }
+
+    // A batch stopped from outside, while it waits for its next row, leaves
+    // nothing in the temporary folder: the database is never copied to disk.
+    void interruptedBatchLeavesNothing_data()
+    {
+        QTest::addColumn<int>("how"); // a signal, or 0 for a closed output pipe
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("closed pipe") << 0;
+    }
+    void interruptedBatchLeavesNothing()
+    {
+        QFETCH(int, how);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        if (!how) {
+            // As in "| head -1": the reader goes away after the first line.
+            const QString batch = dir.filePath(QStringLiteral("long.csv"));
+            writeText(batch, "process,item,in1,in3,material\n" + QByteArray("车,1,15,25,碳钢\n").repeated(5000));
+            p.start(QStringLiteral("/bin/sh"), {"-c", "\"$0\" --db \"$1\" --config \"$2\" --batch \"$3\" | head -1",
+                                                TARQUILL_QUERY_EXE, db, config, batch});
+            QVERIFY(p.waitForFinished(-1));
+            QCOMPARE(p.readAllStandardOutput(), QByteArray("process,item,in1,in3,material,minutes,error\n"));
+            QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+            return;
+        }
+        p.start(QStringLiteral(TARQUILL_QUERY_EXE), {"--db", db, "--config", config, "--batch", "-"});
+        QVERIFY(p.waitForStarted(-1));
+        p.write("process,item,in1,in3,material\n车,1,15,25,碳钢\n");
+        // The header and the first answer: the batch is under way.
+        QByteArray got;
+        while (got.count('\n') < 2 && p.waitForReadyRead(-1))
+            got += p.readAllStandardOutput();
+        QCOMPARE(got, QByteArray("process,item,in1,in3,material,minutes,error\n车,1,15,25,碳钢,4.5,\n"));
+        ::kill(static_cast<pid_t>(p.processId()), how);
+        QVERIFY(p.waitForFinished(-1));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // A full disk is said, never taken for an answer given.
+    void fullOutputFails()
+    {
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(TARQUILL_QUERY_EXE), {"--db", db, "--config", config, "--process", "车", "--item", "1",
+                                                     "--in1", "15", "--in3", "25", "--material", "碳钢"});
+        QVERIFY(p.waitForFinished(-1));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("无法写出结果到标准输出")));
+    }
+
+    // A damaged file is named as the user gave it.
+    void damagedDatabaseNamed_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message"); // %1: the file
+        QTest::newRow("not a database") << QByteArray(4096, 'x')
+                                        << "数据库“%1”已损坏或不是数据库文件：file is not a database";
+        QTest::newRow("too short to unseal") << QByteArray("SQLite") << "无法处理数据库文件“%1”：文件过短（6 字节）";
+    }
+    void damagedDatabaseNamed()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString damaged = dir.filePath(QStringLiteral("damaged.mdb"));
+        const QString sealedConfig = dir.filePath(QStringLiteral("damaged.ini"));
+        writeText(damaged, content);
+        writeText(sealedConfig, "[config]\nDBdata=0\n");
+        const Ran ran = run({"--db", damaged, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1", "15",
+                             "--in3", "25", "--material", "碳钢"});
+        QCOMPARE(ran.code, 1);
+        QCOMPARE(ran.err, message.arg(damaged) + QLatin1Char('\n'));
     }
 
     // The program seals the file while it is not running and records that

@@ -18,8 +18,6 @@ namespace {
 const QStringList kToolValueOptions{"db", "dsn", "config", "batch", "xlsx", "pdf"};
 const QStringList kToolFlagOptions{"explain", "help"};
 
-QString readAllText(QIODevice &device) { return QString::fromUtf8(device.readAll()); }
-
 } // namespace
 
 QString QueryToolUsage()
@@ -38,7 +36,8 @@ QString QueryToolUsage()
         "--xlsx and --pdf also write the answered batch as a time sheet (工时汇总单).\n"
         "Defaults: data.mdb and config.ini beside this program. --dsn reads the database\n"
         "behind an ODBC data source (such as Vemora) the way the program does, and writes nothing.\n"
-        "Exit status: 0 done, 1 the query failed or a file could not be read, 2 bad command line.\n");
+        "Exit status: 0 done (a batch: every row answered), 1 a query or batch row failed or a file\n"
+        "could not be read or written, 2 bad command line.\n");
 }
 
 std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QString &error)
@@ -153,29 +152,25 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
 
 // ---------------------------------------------------------------------------
 
-TQuerySession::TQuerySession(const QString &databasePath, const QString &configPath)
-    : m_dir(std::make_unique<QTemporaryDir>()), m_settings(configPath)
+TQuerySession::TQuerySession(const QString &databasePath, const QString &configPath) : m_settings(configPath)
 {
-    if (!QFileInfo(databasePath).isFile())
+    // The database is read whole and unsealed in memory: nothing is written
+    // anywhere, so no way out of the program (a signal, a closed pipe) can
+    // leave a copy behind.
+    QFile file(databasePath);
+    if (QFileInfo(databasePath).isDir() || !file.exists())
         throw TarquillError(QStringLiteral("找不到数据库文件“%1”").arg(databasePath));
-    if (!m_dir->isValid())
-        throw TarquillError(QStringLiteral("无法创建临时目录：%1").arg(m_dir->errorString()));
-    const QString copy = m_dir->filePath(QStringLiteral("data.mdb"));
-    QFile original(databasePath);
-    if (!original.copy(copy))
-        throw TarquillError(QStringLiteral("无法复制数据库文件“%1”：%2").arg(databasePath, original.errorString()));
-    // The copy keeps the original's permissions; unsealing must write it.
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
+    QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
     // The program seals the file whenever it is not running; config.ini
     // says whether it is open (unsealed) right now.
     if (!m_settings.ReadBool(QStringLiteral("config"), QStringLiteral("DBdata"), false))
-        UnsealDatabaseFile(copy);
-    if (!m_dm.DataModuleCreate(copy, true))
+        UnsealDatabaseImage(image, databasePath);
+    if (!m_dm.DataModuleCreate(image, databasePath))
         throw TarquillError(m_dm.ConnectionError());
-    // Nobody else knows the copy, so the session may keep its lock: each
-    // statement then skips locking the file and checking it for changes.
-    QSqlQuery exclusive(m_dm.adonData());
-    exclusive.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
 TQuerySession::TQuerySession(const DataSource &dataSource, const QString &configPath) : m_settings(configPath)
@@ -212,33 +207,34 @@ bool exportSheet(const TCommandLine &line, const QString &answered, TQueryRunner
 int runBatch(const TCommandLine &line, const QString &database, const QString &config, QTextStream &out,
              QTextStream &err, QIODevice &in, bool progress)
 {
-    QString text;
-    if (line.batch == QLatin1String("-")) {
-        text = readAllText(in);
-    } else {
-        QFile file(line.batch);
+    QFile file(line.batch);
+    QIODevice *source = &in;
+    if (line.batch != QLatin1String("-")) {
         if (!file.open(QIODevice::ReadOnly)) {
             err << QStringLiteral("无法读取“%1”：%2").arg(line.batch, file.errorString()) << Qt::endl;
             return 1;
         }
-        text = readAllText(file);
+        source = &file;
     }
+    // Row by row: each is read, answered and written before the next, so
+    // memory stays flat however long the batch.
+    TCsvLineReader reader(*source);
+    QStringList header;
     QString error;
-    const std::optional<QList<QStringList>> records = ParseCsv(text, error);
-    if (!records) {
-        err << error << Qt::endl;
-        return 1;
-    }
-    if (records->isEmpty()) {
+    if (!reader.Next(header, error)) {
         err << QStringLiteral("bad header: the batch is empty") << Qt::endl << QueryToolUsage();
         return 2;
     }
-    const std::optional<TBatchColumns> columns = TBatchColumns::FromHeader(records->first(), error);
+    if (!error.isEmpty()) {
+        err << QStringLiteral("bad header: ") << error << Qt::endl << QueryToolUsage();
+        return 2;
+    }
+    const std::optional<TBatchColumns> columns = TBatchColumns::FromHeader(header, error);
     if (!columns) {
         err << error << Qt::endl << QueryToolUsage();
         return 2;
     }
-    const qsizetype width = records->first().size();
+    const qsizetype width = header.size();
 
     std::unique_ptr<TQuerySession> session;
     try {
@@ -256,29 +252,48 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
             answered += record;
     };
     write(CsvRecord(columns->Header()));
-    const qsizetype rows = records->size() - 1;
-    for (qsizetype r = 1; r < records->size(); ++r) {
-        if (progress && (r % 20 == 1 || r == rows))
-            err << QStringLiteral("\r已处理 %1 / %2 行").arg(r).arg(rows) << Qt::flush;
-        const QStringList &row = records->at(r);
-        QString minutes, rowError;
-        if (row.size() != width) {
-            rowError = QStringLiteral("该行有 %1 个字段，表头有 %2 个").arg(row.size()).arg(width);
-        } else {
+    qint64 rows = 0;
+    bool failed = false;
+    QStringList row;
+    while (reader.Next(row, error)) {
+        ++rows;
+        if (progress && rows % 20 == 1)
+            err << QStringLiteral("\r已处理 %1 行").arg(rows) << Qt::flush;
+        QString minutes, rowError = error;
+        if (rowError.isEmpty() && row.size() != width) {
+            rowError = QStringLiteral("第 %1 行有 %2 个字段，表头有 %3 个")
+                           .arg(reader.LineNumber())
+                           .arg(row.size())
+                           .arg(width);
+        } else if (rowError.isEmpty()) {
+            // Blanks around a field are no part of it, whatever the column.
+            QStringList fields = row;
+            for (QString &f : fields)
+                f = f.trimmed();
             TQueryRequest request;
-            if (columns->Request(row, request, rowError)) {
+            if (columns->Request(fields, request, rowError)) {
                 const TQueryAnswer answer = session->Run(request, false);
                 minutes = answer.result;
                 rowError = answer.ok ? answer.notice : answer.error;
+                failed = failed || !answer.ok;
+            } else {
+                failed = true;
             }
         }
+        failed = failed || minutes.isEmpty();
         write(CsvRecord(columns->Answer(row, minutes, rowError)));
+        // Rows from a pipe may come from a program that waits for each answer.
+        if (source == &in)
+            out.flush();
+        // Nobody reads the answers any more (a full disk, a closed file).
+        if (out.status() != QTextStream::Ok)
+            return 1;
     }
     if (progress && rows > 0)
-        err << Qt::endl;
+        err << QStringLiteral("\r已处理 %1 行").arg(rows) << Qt::endl;
     if (documents && !exportSheet(line, answered, session->Runner(), err))
         return 1;
-    return 0;
+    return failed ? 1 : 0;
 }
 
 } // namespace

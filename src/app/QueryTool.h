@@ -36,12 +36,14 @@ struct TCommandLine
 std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QString &error);
 QString QueryToolUsage();
 
-// A private, unsealed copy of the standards database with its settings, open
+// A private, unsealed copy (in memory) of the standards database with its settings, open
 // for any number of queries. The original file is only ever read.
 class TQuerySession
 {
 public:
-    // Fails with a TarquillError when the database cannot be copied or opened.
+    // The database file read into memory and unsealed there; the file is only
+    // read. Fails with a TarquillError naming it when it cannot be read or
+    // opened.
     TQuerySession(const QString &databasePath, const QString &configPath);
     // The database behind an ODBC data source, opened as the program opens
     // it (user "Orlin", the password setting of configPath): no copy, no
@@ -62,7 +64,6 @@ public:
     TQueryRunner &Runner() { return m_runner; }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir; // outlives the connection to the copy inside it
     TIniFile m_settings;
     TdmData m_dm;
     TQueryRunner m_runner{m_dm, m_settings};

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -32,8 +34,14 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    const int code = RunQueryTool(app->arguments().mid(1), out, err, in, isatty(STDERR_FILENO) == 1);
+    int code = RunQueryTool(app->arguments().mid(1), out, err, in, isatty(STDERR_FILENO) == 1);
     out.flush();
+    // A full disk or a closed file must not pass for an answer given.
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err << QStringLiteral("无法写出结果到标准输出：%1").arg(QString::fromLocal8Bit(std::strerror(errno)))
+            << Qt::endl;
+        code = code == 0 ? 1 : code;
+    }
     err.flush();
     return code;
 }

@@ -94,4 +94,16 @@ void UnsealBytes(unsigned char b[13])
 
 void SealDatabaseFile(const QString &path) { transformFile(path, SealBytes); }
 
+void UnsealDatabaseImage(QByteArray &image, const QString &name)
+{
+    if (image.size() < kMinSize)
+        fail(name, QStringLiteral("文件过短（%1 字节）").arg(image.size()));
+    unsigned char bytes[kCount];
+    for (int i = 0; i < kCount; ++i)
+        bytes[i] = static_cast<unsigned char>(image.at(offsetOf(i)));
+    UnsealBytes(bytes);
+    for (int i = 0; i < kCount - 1; ++i)
+        image[offsetOf(i)] = static_cast<char>(bytes[i]);
+}
+
 void UnsealDatabaseFile(const QString &path) { transformFile(path, UnsealBytes); }

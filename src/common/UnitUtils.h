@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QByteArray>
 #include <QString>
 
 // The key filter of the dimension and coefficient fields: digits, ".", "-",
@@ -21,6 +22,10 @@ double Interpolate(double X, double X1, double X2, double Y1, double Y2);
 // fails with a TarquillError and is left exactly as it was.
 void SealDatabaseFile(const QString &path);
 void UnsealDatabaseFile(const QString &path);
+
+// Unseals the bytes of a whole database file held in memory; name is the
+// file's name for the message when the bytes are too few.
+void UnsealDatabaseImage(QByteArray &image, const QString &name);
 
 // The same transformations on thirteen bytes in memory (b0..b12).
 void SealBytes(unsigned char bytes[13]);

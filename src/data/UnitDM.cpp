@@ -6,7 +6,10 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <cstring>
+#include <sqlite3.h>
 #include <algorithm>
 
 TdmData *dmData = nullptr;
@@ -400,6 +403,44 @@ bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
         return false;
     }
     connected();
+    return true;
+}
+
+bool TdmData::DataModuleCreate(const QByteArray &image, const QString &sourceName)
+{
+    dropConnection();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    const auto fail = [&](const QString &why) {
+        db.close();
+        db = QSqlDatabase();
+        dropConnection();
+        m_connectionError = QStringLiteral("数据库“%1”已损坏或不是数据库文件：%2").arg(sourceName, why);
+        return false;
+    };
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open()) {
+        m_connectionError = QStringLiteral("无法打开数据库“%1”：%2").arg(sourceName, db.lastError().text());
+        return false;
+    }
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return fail(QStringLiteral("SQLite 驱动不可用"));
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    // SQLite takes the buffer over and frees it with the connection.
+    auto *buffer = static_cast<unsigned char *>(sqlite3_malloc64(static_cast<sqlite3_uint64>(image.size()) + 1));
+    if (!buffer)
+        return fail(QStringLiteral("内存不足"));
+    std::memcpy(buffer, image.constData(), static_cast<size_t>(image.size()));
+    const int rc = sqlite3_deserialize(connection, "main", buffer, image.size(), image.size(),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errstr(rc)));
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString why = probe.lastError().databaseText();
+        probe = QSqlQuery();
+        return fail(why);
+    }
     return true;
 }
 

@@ -139,6 +139,9 @@ public:
     // QODBC), as the program does. The same silence on failure; the reason
     // never holds the password.
     bool DataModuleCreate(const TDataSourceLogin &login);
+    // Opens a database held in memory (the bytes of a database file), read
+    // only, without anything on disk; sourceName names it in messages.
+    bool DataModuleCreate(const QByteArray &image, const QString &sourceName);
     bool Connected() const;
     // True when the data source leads to a PostgreSQL server (standards put
     // there by tarquill-publish): rows are sorted by their source position,

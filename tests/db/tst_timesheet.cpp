@@ -304,7 +304,7 @@ private slots:
         const QStringList args{"--db", TARQUILL_DATA_MDB, "--config", config, "--batch", file};
         const Ran ran = run(QStringLiteral(TARQUILL_QUERY_EXE), args + QStringList{"--xlsx", xlsx, "--pdf", pdf});
         QCOMPARE(ran.err, QByteArray());
-        QCOMPARE(ran.code, 0);
+        QCOMPARE(ran.code, 1); // a row in error
         QCOMPARE(ran.out, sheet.ToCsv());
         const Ran text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
         const QString out = QString::fromUtf8(text.out);
