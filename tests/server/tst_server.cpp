@@ -170,8 +170,9 @@ private slots:
         }
         const Ran file = queryBatch({QStringLiteral("--db"), embedded});
         const Ran server = queryBatch({QStringLiteral("--dsn"), QStringLiteral("Vemora")});
-        QCOMPARE(file.code, 0);
-        QVERIFY2(server.code == 0, qPrintable(server.err));
+        // 1: some rows of the mix carry an error; both sides must agree.
+        QVERIFY2(file.code == 0 || file.code == 1, qPrintable(file.err));
+        QVERIFY2(server.code == file.code, qPrintable(server.err));
         // Most queries give a time: the comparison is not one of errors.
         QString error;
         const std::optional<QList<QStringList>> rows = ParseCsv(file.out, error);
