@@ -253,7 +253,7 @@ QString DesktopEntryText(const QString &target, const QString &name)
     QStringList lines{
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
-        QStringLiteral("Version=1.5"),
+        QStringLiteral("Version=1.0"),
         QStringLiteral("Name=") + entryString(name.trimmed()),
         QStringLiteral("Comment=") + entryString(target),
         QStringLiteral("Exec=") + execValue(target),
