@@ -248,7 +248,11 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 double ReadFactor(const TIniFile &settings, const QString &key)
 {
     const QString text = settings.ReadString(QStringLiteral("Config"), key, QStringLiteral("1.0"));
-    const QString where = QStringLiteral("配置文件“%1”中 [Config] 的“%2”").arg(settings.FileName(), key);
+    return FactorFromText(text, QStringLiteral("配置文件“%1”中 [Config] 的“%2”").arg(settings.FileName(), key));
+}
+
+double FactorFromText(const QString &text, const QString &where)
+{
     double factor = 0;
     try {
         factor = StrToFloat(text);

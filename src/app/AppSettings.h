@@ -60,6 +60,8 @@ private:
 // "1.0" when missing; a text that is not a number above 0 fails with a
 // message naming the file, the section and the key.
 double ReadFactor(const TIniFile &settings, const QString &key);
+// The same rule on a factor as typed; where names its place in the message.
+double FactorFromText(const QString &text, const QString &where);
 
 // The executable's directory with a trailing separator; every file the
 // program uses lies in it.

@@ -12,6 +12,8 @@ QMessageBox::StandardButton ShowMessageBox(const TMessage &message)
         return activeHook->answer(message);
     QMessageBox box(message.icon, message.caption, message.text, message.buttons, message.owner);
     box.setWindowModality(Qt::ApplicationModal);
+    if (message.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(message.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

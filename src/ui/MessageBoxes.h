@@ -16,6 +16,7 @@ struct TMessage
     QString caption;
     QMessageBox::Icon icon = QMessageBox::Information;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Shows an application-modal message box and gives the button pressed.
