@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -105,10 +106,11 @@ void TfrmHelp::ShowSection(int index)
     const Section &section = m_sections.at(index);
     QTextCursor cursor(tbText->document());
     cursor.setPosition(section.position);
-    // The heading goes to the top of the view.
     tbText->setTextCursor(cursor);
-    tbText->verticalScrollBar()->setValue(tbText->verticalScrollBar()->maximum());
-    tbText->ensureCursorVisible();
+    // The heading goes to the top of the view.
+    QAbstractTextDocumentLayout *layout = tbText->document()->documentLayout();
+    const QRectF where = layout->blockBoundingRect(tbText->document()->findBlock(section.position));
+    tbText->verticalScrollBar()->setValue(static_cast<int>(where.top()));
     if (!m_searched.isEmpty()) {
         const QTextCursor found = tbText->document()->find(m_searched, section.position);
         if (!found.isNull() && found.position() <= section.end)
