@@ -286,4 +286,15 @@ int CreateQuickLaunchShortcut(const QString &target, const QString &name)
     return writeShortcut(QuickLaunchShortcutFolder(), target, name);
 }
 
+void CreateShortcuts(const QString &target, bool programs, bool desktop, bool quickLaunch)
+{
+    const QString product = QStringLiteral("Tarquill");
+    if (programs)
+        CreateProgramsShortcut(target, product);
+    if (desktop)
+        CreateDesktopShortcut(target, product);
+    if (quickLaunch)
+        CreateQuickLaunchShortcut(target, product);
+}
+
 QString FileVersionText() { return QStringLiteral(TARQUILL_FILE_VERSION); }

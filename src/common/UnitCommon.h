@@ -71,6 +71,10 @@ int CreateProgramsShortcut(const QString &target, const QString &name);    // XD
 int CreateDesktopShortcut(const QString &target, const QString &name);     // XDG desktop folder
 int CreateQuickLaunchShortcut(const QString &target, const QString &name); // XDG data home/Quick Launch
 
+// The launchers of the program named "Tarquill" whose boxes are checked, in
+// the order programs, desktop, quick launch.
+void CreateShortcuts(const QString &target, bool programs, bool desktop, bool quickLaunch);
+
 // The folders the three routines write to, and the file name they use.
 QString ProgramsShortcutFolder();
 QString DesktopShortcutFolder();

@@ -25,7 +25,6 @@ namespace {
 const QStringList kProcesses{"车", "钳", "铣", "刨", "磨", "镗"};
 const QString kPlaceholder = QStringLiteral("请选择加工种类");
 const QString kConfig = QStringLiteral("Config");
-const QString kProduct = QStringLiteral("Tarquill");
 
 QTableWidget *valueList(QWidget *parent, const QString &keyTitle, const QString &valueTitle)
 {
@@ -203,12 +202,7 @@ void TfrmOption::BitBtn1Click()
     m_settings.WriteBool(kConfig, QStringLiteral("bGroup"), ckGroup->isChecked());
     m_settings.WriteBool(kConfig, QStringLiteral("bShortcut"), ckShortcut->isChecked());
     m_settings.WriteBool(kConfig, QStringLiteral("bQuick"), ckQuick->isChecked());
-    if (ckGroup->isChecked())
-        CreateProgramsShortcut(m_executable, kProduct);
-    if (ckShortcut->isChecked())
-        CreateDesktopShortcut(m_executable, kProduct);
-    if (ckQuick->isChecked())
-        CreateQuickLaunchShortcut(m_executable, kProduct);
+    CreateShortcuts(m_executable, ckGroup->isChecked(), ckShortcut->isChecked(), ckQuick->isChecked());
     for (int r = 0; r < kProcesses.size(); ++r)
         m_settings.WriteString(kConfig, kProcesses.at(r), FactorText(r));
     accept();

@@ -47,16 +47,10 @@ TfrmWizard::TfrmWizard(const QString &executable, QWidget *parent) : QDialog(par
 
 void TfrmWizard::bbtnFinishClick()
 {
-    const QString product = QStringLiteral("Tarquill");
     // A launcher that cannot be written is said; the wizard still closes,
     // so the first start goes on.
     try {
-        if (ckGroup->isChecked())
-            CreateProgramsShortcut(m_executable, product);
-        if (ckDesktop->isChecked())
-            CreateDesktopShortcut(m_executable, product);
-        if (ckQuick->isChecked())
-            CreateQuickLaunchShortcut(m_executable, product);
+        CreateShortcuts(m_executable, ckGroup->isChecked(), ckDesktop->isChecked(), ckQuick->isChecked());
     } catch (const TarquillError &e) {
         ShowErrorBox(this, e.message());
     }
