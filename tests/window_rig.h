@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "data/UnitDM.h"
+#include "ui/DialogRunner.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitMain.h"
 
@@ -20,6 +21,18 @@
 class WindowRig
 {
 public:
+    // The user's files (odbc.ini, the first-run marker, launchers) go to a
+    // home of the rig's own, never the machine's.
+    WindowRig()
+    {
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("ODBCINI", QFile::encodeName(home + QStringLiteral("/.odbc.ini")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    }
+
     // The shipped standards database (sealed, as built) and its pictures.
     void UseShippedDatabase()
     {
@@ -98,6 +111,7 @@ public:
 
     QTemporaryDir dir;
     TMessageBoxHook boxes;
+    TDialogHook dialogs; // the first-run wizard and any other dialog: closed unseen
     std::unique_ptr<TfrmMain> frm;
     std::unique_ptr<TdmData> dm;
 };

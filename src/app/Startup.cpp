@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/InstanceLock.h"
 #include "app/UnitFlash.h"
+#include "common/UnitCommon.h"
 #include "data/UnitDM.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitMain.h"
@@ -43,7 +44,8 @@ bool TProgram::Start()
     dmData = m_data.get();
     // A database that does not open never stops the window: queries then
     // report the database error.
-    m_data->DataModuleCreate(AppDir + QStringLiteral("data.mdb"));
+    if (Settings)
+        m_data->DataModuleCreate(ProgramLogin(*Settings));
 
     QElapsedTimer waited;
     waited.start();

@@ -98,8 +98,15 @@ bool hasLineBreak(const QString &text)
 
 TDataSourceLogin ProgramLogin(const TIniFile &settings, const QString &dataSource)
 {
-    return {dataSource, kDataSourceUser,
-            settings.ReadString(kPasswordSection, kPasswordKey, QStringLiteral("KWP5081926ZEM"))};
+    const QString fallback = QStringLiteral("KWP5081926ZEM");
+    QString password = fallback;
+    // A settings file that cannot be read was reported where it was read
+    // first; its keys then have their defaults.
+    try {
+        password = settings.ReadString(kPasswordSection, kPasswordKey, fallback);
+    } catch (const TarquillError &) {
+    }
+    return {dataSource, kDataSourceUser, password, readValue(dataSource, QStringLiteral("Database"))};
 }
 
 QString UserDataSourceFile()

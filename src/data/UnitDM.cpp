@@ -399,7 +399,9 @@ bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
         QString reason = db.lastError().text();
         if (!login.password.isEmpty())
             reason.replace(login.password, QStringLiteral("******"));
-        m_connectionError = QStringLiteral("无法通过数据源“%1”连接数据库：%2").arg(login.dataSource, reason);
+        m_connectionError = login.database.isEmpty()
+            ? QStringLiteral("无法通过数据源“%1”连接数据库：%2").arg(login.dataSource, reason)
+            : QStringLiteral("无法通过数据源“%1”连接数据库“%2”：%3").arg(login.dataSource, login.database, reason);
         return false;
     }
     connected();

@@ -108,6 +108,7 @@ struct TDataSourceLogin
     QString dataSource;
     QString user;
     QString password; // never part of a message
+    QString database; // the database it points at, for messages; may be empty
 };
 
 // A cell a lookup took its value from: the table, the row by the values of

@@ -3,14 +3,21 @@
 #include "app/AppSettings.h"
 #include "common/Errors.h"
 #include "common/Maker.h"
+#include "common/UnitCommon.h"
 #include "common/UnitUtils.h"
 #include "data/UnitDM.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
 #include "standards/WorkLists.h"
+#include "ui/DialogRunner.h"
 #include "ui/Icons.h"
 #include "ui/LabeledEdit.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ShellOpen.h"
+#include "ui/UnitHelp.h"
+#include "ui/UnitOption.h"
+#include "ui/UnitWizard.h"
+#include "ui/unitAbout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -507,7 +514,8 @@ void TfrmMain::FormCreate()
 
     Guarded([this] {
         if (IsFirstRun()) {
-            // The first-run wizard is shown here once the shell has it.
+            TfrmWizard wizard(QCoreApplication::applicationFilePath(), this);
+            ExecDialog(wizard);
         }
     });
     Guarded([this] {
@@ -517,11 +525,20 @@ void TfrmMain::FormCreate()
         }
     });
     Guarded([this] { CheckDataSource(); });
+    // The help is reachable whenever its file is there.
+    HelpContents1->setEnabled(QFileInfo(qApp->property("HelpFile").toString()).isFile());
 }
 
-bool TfrmMain::IsFirstRun() { return false; }
+bool TfrmMain::IsFirstRun()
+{
+    return ::IsFirstRun(QStringLiteral("Tarquill"), QStringLiteral("Vemora"), QStringLiteral("1.03"));
+}
 
-void TfrmMain::CheckDataSource() {}
+void TfrmMain::CheckDataSource()
+{
+    if (!DataSourceRegistered(kDataSourceName))
+        RegisterDataSource(AppDir + QStringLiteral("data.mdb"), kDataSourceName);
+}
 
 void TfrmMain::FormShow()
 {
@@ -827,15 +844,49 @@ void TfrmMain::UpdateEditActions()
 
 // ---- Dialogs and links (the shell fills these) ----
 
-void TfrmMain::OptionSettingExecute() {}
+void TfrmMain::OptionSettingExecute()
+{
+    if (frmOption || !dmData || !Settings)
+        return;
+    TfrmOption dialog(*Settings, *dmData, QCoreApplication::applicationFilePath(), this);
+    frmOption = &dialog;
+    const struct Clear
+    {
+        TfrmOption *&ref;
+        ~Clear() { ref = nullptr; }
+    } clear{frmOption};
+    ExecDialog(dialog);
+}
 
-void TfrmMain::acHelpAboutExecute() {}
+void TfrmMain::acHelpAboutExecute()
+{
+    if (frmAbout)
+        return;
+    TfrmAbout dialog(this);
+    frmAbout = &dialog;
+    const struct Clear
+    {
+        TfrmAbout *&ref;
+        ~Clear() { ref = nullptr; }
+    } clear{frmAbout};
+    ExecDialog(dialog);
+}
 
-void TfrmMain::HelpContents1Execute() {}
+void TfrmMain::HelpContents1Execute()
+{
+    if (!m_help) {
+        auto help = std::make_unique<TfrmHelp>(this);
+        help->LoadFile(qApp->property("HelpFile").toString());
+        m_help = std::move(help);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
 
-void TfrmMain::acHelpHttpExecute() {}
+void TfrmMain::acHelpHttpExecute() { OpenWithShell(MakerHomePage()); }
 
-void TfrmMain::acHelpEmailExecute() {}
+void TfrmMain::acHelpEmailExecute() { OpenWithShell(QStringLiteral("mailto:") + MakerMail()); }
 
 void TfrmMain::Guarded(const std::function<void()> &handler)
 {

@@ -28,6 +28,9 @@ class TIniFile;
 class TLabeledEdit;
 class TfrmExplain;
 class TfrmSheet;
+class TfrmAbout;
+class TfrmHelp;
+class TfrmOption;
 
 // The main window: the process and the work item, the dimensions and the
 // machining requirements, the query and its result. It holds the whole
@@ -97,6 +100,10 @@ public:
     void acAddToSheetExecute();
     void acSheetExecute();
     void acExplainExecute();
+    // The dialogs while they are open (modal), and the help viewer once opened.
+    TfrmOption *frmOption = nullptr;
+    TfrmAbout *frmAbout = nullptr;
+    TfrmHelp *HelpViewer() const { return m_help.get(); }
 
 protected:
     bool event(QEvent *e) override;
@@ -135,6 +142,7 @@ private:
     TfrmSheet *m_sheetWindow = nullptr;
     TfrmExplain *m_explainWindow = nullptr;
     std::unique_ptr<TIniFile> m_settings;
+    std::unique_ptr<TfrmHelp> m_help;
     bool m_hintHandler = false;
     bool m_shown = false;
     bool m_closed = false;
