@@ -283,6 +283,38 @@ private slots:
         QCOMPARE(QDir(home.filePath(QStringLiteral("app dir"))).entryList(QDir::Files), QStringList{"data.mdb"});
     }
 
+    // The help's worked examples give what the program gives.
+    void helpExamples_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("baseTime");
+        QTest::newRow("车外圆") << QStringList{"--process", "车", "--item", "车外圆", "--in1", "50", "--in3", "120",
+                                            "--material", "合金钢", "--roughness", "1.6", "--size-tolerance"}
+                             << "3.062";
+        QTest::newRow("刨平面") << QStringList{"--process", "刨", "--item", "刨平面", "--in1", "300", "--in3", "150",
+                                            "--material", "铸铁", "--angle", "19"}
+                             << "32.54";
+    }
+    void helpExamples()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, baseTime);
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QFile none;
+        QCOMPARE(RunQueryTool(arguments + QStringList{"--db", database, "--config", config, "--explain"}, out, err,
+                              none),
+                 0);
+        out.flush();
+        const QStringList lines = outText.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("基本工时 %1 分钟").arg(baseTime)), qPrintable(outText));
+        QFile help(QStringLiteral(TARQUILL_HELP_FILE));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(help.readAll());
+        QVERIFY2(text.contains(QStringLiteral("**%1 分钟**").arg(lines.first())), qPrintable(lines.first()));
+        QVERIFY(text.contains(baseTime));
+    }
+
     void queryToolBadDataSource_data()
     {
         QTest::addColumn<QStringList>("arguments");
