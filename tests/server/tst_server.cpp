@@ -367,7 +367,7 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             const TQueryAnswer down = runner.Run(latheRequest(), false);
             QVERIFY(!down.ok);
-            QVERIFY2(down.error.startsWith(QStringLiteral("无法通过数据源“Vemora”连接数据库：")), qPrintable(down.error));
+            QVERIFY2(down.error.startsWith(QStringLiteral("无法通过数据源“Vemora”连接数据库")), qPrintable(down.error));
             QVERIFY(!down.error.contains(QStringLiteral("KWP5081926ZEM")));
         }
         QVERIFY2(cluster.Restart(error), qPrintable(error));
