@@ -1,12 +1,17 @@
 // Speed of complete queries (validation, lookups, coefficients, rounding)
 // through one data module, as the window and the query tool run them.
 //
-//   tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]
+//   tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S]
+//   tarquill-bench --batch-rows N [--db FILE [--config FILE]] [--seed S]
 //   tarquill-bench --dsn NAME [--db FILE] [--config FILE] [--queries N] [--seed S]
 //
-// The queries run on the query tool's private copy of the database, which
-// keeps its file lock for the whole session; --normal-locking locks and
-// unlocks the file around every statement, as the program does.
+// The queries run on the query tool's private copy of the database, read
+// into memory and unsealed there.
+//
+// --batch-rows N writes the same kind of queries as an N-row batch CSV and
+// runs the tarquill-query beside this program on it (--batch), once with a
+// tenth of the rows and once with all: rows per second of the full run and
+// the peak memory of each (the tool streams, so the two should match).
 //
 // Without --db it builds a standards database of realistic size in a
 // temporary directory: every process with its lookup kinds (two-way,
@@ -18,6 +23,7 @@
 // (--db, by default data.mdb beside this program).
 
 #include "app/QueryTool.h"
+#include "common/Csv.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "standards/Computations.h"
@@ -33,10 +39,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -267,7 +282,130 @@ struct Query
 {
     TProcess process;
     TQueryState state;
+    TQueryRequest request;
 };
+
+struct ToolRun
+{
+    int exitCode = -1;
+    double seconds = 0;
+    long peakKiB = -1;
+};
+
+// Runs argv with stdin from /dev/null and stdout, stderr into files; gives
+// the wait status and the resource use of the child.
+std::pair<int, rusage> spawnAndWait(const std::vector<std::string> &arguments, const char *outPath,
+                                    const char *errPath)
+{
+    std::vector<std::string> storage = arguments;
+    std::vector<char *> argv;
+    for (std::string &s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0)
+        throw TarquillError(QStringLiteral("cannot run %1: %2")
+                                .arg(QString::fromStdString(arguments[0]), QString::fromLocal8Bit(std::strerror(rc))));
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        throw TarquillError(QStringLiteral("lost %1").arg(QString::fromStdString(arguments[0])));
+    return {status, usage};
+}
+
+// The peak memory a child reports includes the memory of the process it
+// was started from (the kernel keeps the larger); this benchmark holds all
+// its queries, so the tool is started from a small copy of it instead
+// (--measure), which reports the tool's exit code and peak memory.
+int measureChild(int argc, char *argv[])
+{
+    // --measure OUT ERR PROGRAM ARGS...
+    if (argc < 5)
+        return 2;
+    std::vector<std::string> arguments(argv + 4, argv + argc);
+    try {
+        const auto [status, usage] = spawnAndWait(arguments, argv[2], argv[3]);
+        std::printf("%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
+    } catch (const TarquillError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+// Runs a program with stdout and stderr into files, and gives its exit
+// code, its wall time and its own peak memory (not this process's).
+ToolRun runTool(const QString &program, const QStringList &arguments, const QString &outPath,
+                const QString &errPath, const QString &reportPath)
+{
+    std::vector<std::string> argv{QCoreApplication::applicationFilePath().toStdString(), "--measure",
+                                  outPath.toStdString(), errPath.toStdString(), program.toStdString()};
+    for (const QString &a : arguments)
+        argv.push_back(a.toStdString());
+    ToolRun run;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string report = reportPath.toStdString();
+    spawnAndWait(argv, report.c_str(), "/dev/null");
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QFile file(reportPath);
+    if (!file.open(QIODevice::ReadOnly) || std::sscanf(file.readAll().constData(), "%d %ld", &run.exitCode, &run.peakKiB) != 2)
+        throw TarquillError(QStringLiteral("cannot run %1").arg(program));
+    return run;
+}
+
+// What an answered batch holds: rows without minutes (the first one's
+// reason), and rows answered with a notice (extrapolated).
+struct BatchOutcome
+{
+    qint64 unanswered = 0;
+    qint64 notices = 0;
+    QString firstError;
+};
+
+BatchOutcome readAnswers(const QString &path)
+{
+    BatchOutcome outcome;
+    QFile file(path);
+    TCsvLineReader reader(file);
+    QStringList row;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !reader.Next(row, error))
+        throw TarquillError(QStringLiteral("no answers in %1").arg(path));
+    const qsizetype minutes = row.indexOf(QStringLiteral("minutes")), why = row.indexOf(QStringLiteral("error"));
+    while (reader.Next(row, error)) {
+        if (!error.isEmpty() || row.value(minutes).isEmpty()) {
+            if (outcome.unanswered++ == 0)
+                outcome.firstError = error.isEmpty() ? row.value(why) : error;
+        } else if (!row.value(why).isEmpty()) {
+            ++outcome.notices;
+        }
+    }
+    return outcome;
+}
+
+// The batch CSV of the queries: a header of request fields, one row each.
+void writeBatch(const QString &path, const std::vector<Query> &queries, size_t rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TarquillError(QStringLiteral("cannot write %1").arg(path));
+    const QStringList &fields = RequestFields();
+    file.write(CsvRecord(fields).toUtf8());
+    QStringList row;
+    for (size_t n = 0; n < rows; ++n) {
+        row.clear();
+        for (const QString &f : fields)
+            row << RequestField(queries[n].request, f);
+        file.write(CsvRecord(row).toUtf8());
+    }
+}
 
 double percentile(std::vector<double> &sorted, double p)
 {
@@ -281,11 +419,13 @@ double percentile(std::vector<double> &sorted, double p)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--measure") == 0)
+        return measureChild(argc, argv);
     QCoreApplication app(argc, argv);
     QString database, config;
     int count = 30000;
     unsigned seed = 1;
-    bool normalLocking = false;
+    int batchRows = 0;
     QString dataSource;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -299,12 +439,13 @@ int main(int argc, char *argv[])
             count = std::max(1, args[++i].toInt());
         else if (a == QLatin1String("--seed") && hasValue)
             seed = args[++i].toUInt();
-        else if (a == QLatin1String("--normal-locking"))
-            normalLocking = true;
+        else if (a == QLatin1String("--batch-rows") && hasValue)
+            batchRows = std::max(10, args[++i].toInt());
         else if (a == QLatin1String("--dsn") && hasValue)
             dataSource = args[++i];
         else {
-            std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S] [--normal-locking]\n"
+            std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S]\n"
+                                 "       tarquill-bench --batch-rows N [--db FILE [--config FILE]] [--seed S]\n"
                                  "       tarquill-bench --dsn NAME [--db FILE] [--config FILE] [--queries N] [--seed S]\n");
             return 2;
         }
@@ -332,10 +473,8 @@ int main(int argc, char *argv[])
         if (!dataSource.isEmpty())
             server = std::make_unique<TQuerySession>(TQuerySession::DataSource{dataSource}, config);
         TdmData &dm = session.Data();
-        if (normalLocking) {
-            QSqlQuery pragma(dm.adonData());
-            pragma.exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
-        }
+        if (batchRows > 0)
+            count = batchRows;
 
         // A mixed list: every process, every work item, random dimensions
         // and options.
@@ -384,9 +523,41 @@ int main(int argc, char *argv[])
             request.throughHole = rng() % 2;
             request.taperedHole = rng() % 2;
             request.angle = rng() % 2 ? 19 : 30;
-            queries.push_back({process, session.StateFor(process, request)});
+            queries.push_back({process, session.StateFor(process, request), request});
         }
         std::shuffle(queries.begin(), queries.end(), rng);
+
+        if (batchRows > 0) {
+            const QString tool = ExecutableDir() + QStringLiteral("tarquill-query");
+            const QString answers = dir.filePath(QStringLiteral("answers.csv"));
+            const QString messages = dir.filePath(QStringLiteral("messages.txt"));
+            std::printf("database: %s\n", qPrintable(database));
+            std::vector<std::pair<int, ToolRun>> runs;
+            for (const int rows : {batchRows / 10, batchRows}) {
+                const QString csv = dir.filePath(QStringLiteral("batch-%1.csv").arg(rows));
+                writeBatch(csv, queries, rows);
+                runs.push_back({rows, runTool(tool, {QStringLiteral("--db"), database, QStringLiteral("--config"), config,
+                                                     QStringLiteral("--batch"), csv},
+                                              answers, messages, dir.filePath(QStringLiteral("report.txt")))});
+                const ToolRun &run = runs.back().second;
+                const BatchOutcome outcome = readAnswers(answers);
+                std::printf("batch of %d rows: %.2f s, %.0f rows/s, exit %d, peak memory (ru_maxrss) %.1f MB; "
+                            "%lld rows without an answer, %lld extrapolated\n",
+                            rows, run.seconds, rows / run.seconds, run.exitCode, run.peakKiB / 1024.0,
+                            static_cast<long long>(outcome.unanswered), static_cast<long long>(outcome.notices));
+                if (outcome.unanswered > 0)
+                    std::printf("  first row without an answer: %s\n", qPrintable(outcome.firstError));
+                if (run.exitCode > 1) {
+                    QFile text(messages);
+                    text.open(QIODevice::ReadOnly);
+                    std::fprintf(stderr, "%s", text.readAll().constData());
+                    return 1;
+                }
+            }
+            std::printf("peak memory, %d rows over %d rows: %+.1f MB\n", batchRows, batchRows / 10,
+                        (runs[1].second.peakKiB - runs[0].second.peakKiB) / 1024.0);
+            return 0;
+        }
 
         // The queries through one session: one pass to fill the statement
         // and column caches (and, on a server, the readings kept), then the
@@ -449,7 +620,6 @@ int main(int argc, char *argv[])
                                                          database.startsWith(dir.path())
                                                      ? QStringLiteral("generated (10 keys × 10 columns, 80 × 10 three-way)")
                                                      : database));
-        std::printf("locking: %s\n", normalLocking ? "per statement" : "held for the session");
         const auto embedded = measure(session, "embedded file");
         if (server) {
             const std::string name = "server through data source " + dataSource.toStdString();
