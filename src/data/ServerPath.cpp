@@ -13,6 +13,9 @@
 
 namespace {
 
+// Readings kept at most; the standards tables and their rows are far fewer.
+constexpr qsizetype kKeptLimit = 4096;
+
 const QString kReadOnlyMessage = QStringLiteral("标准数据在此服务器上只读，不能添加或删除材料！");
 
 QString errorText(const QSqlError &error)
@@ -111,5 +114,9 @@ void TdmData::openKept()
         return;
     }
     m_query.open();
+    // Keys come from the user's text too (a material, a roughness): a long
+    // batch of ever new ones must not grow memory without end.
+    if (m_kept.size() >= kKeptLimit)
+        m_kept.clear();
     m_kept.insert(key, TKept{m_query.m_fields, m_query.m_rows, m_query.m_rowIds});
 }

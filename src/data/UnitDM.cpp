@@ -375,6 +375,7 @@ void TdmData::dropConnection()
     m_connectionError.clear();
     m_columns.clear();
     m_onServer = false;
+    m_inMemory = false;
     m_query.m_orderColumn.clear();
     dropReadings();
 }
@@ -443,6 +444,7 @@ bool TdmData::DataModuleCreate(const QByteArray &image, const QString &sourceNam
         probe = QSqlQuery();
         return fail(why);
     }
+    m_inMemory = true;
     return true;
 }
 
@@ -556,7 +558,7 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
         TraceLine(line + outcome);
     };
     try {
-        if (m_onServer)
+        if (KeepsReadings())
             openKept();
         else
             m_query.open();

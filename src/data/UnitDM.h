@@ -149,6 +149,10 @@ public:
     // what was read is kept until the publication record changes, and a
     // connection lost or never made is tried again at the next query.
     bool OnServer() const { return m_onServer; }
+    // True when what was read is kept for the next query that asks the
+    // same: on a server, and on a database held in memory read-only (which
+    // nothing can change while it is open).
+    bool KeepsReadings() const { return m_onServer || m_inMemory; }
     // Makes sure that what the data module keeps is current: on a server,
     // one look at the publication record (once per TQueryScope, else at
     // every OpenQuery). Fails with the connection's error when the server
@@ -215,6 +219,7 @@ private:
     QHash<QString, QStringList> m_columns; // column names by table, read once
     std::optional<TDataSourceLogin> m_login; // to connect again
     bool m_onServer = false;
+    bool m_inMemory = false; // a read-only image: what is read stays true
     QString m_stamp; // the publication record as last seen
     struct TKept
     {
@@ -222,7 +227,7 @@ private:
         QVector<QVector<QVariant>> rows;
         QVector<qint64> rowIds;
     };
-    QHash<QString, TKept> m_kept; // results by statement and values, on a server
+    QHash<QString, TKept> m_kept; // results by statement and values, when KeepsReadings()
     quint64 m_generation = 0;
     int m_scopeDepth = 0;
     bool m_checkedInScope = false;
