@@ -137,19 +137,25 @@ void TestStartup::unwritableSettings()
 {
     WindowRig rig;
     rig.UseShippedDatabase();
-    // A folder where config.ini should be: no write can succeed, even as root.
+    const QByteArray sealed = fileBytes(rig.DataPath());
+    // A folder where config.ini should be: nothing can be read from it or
+    // written to it, even as root.
     QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("config.ini")));
-    TProgram program(rig.dir.path(), 0);
-    QVERIFY(program.Start());
-    QVERIFY(program.MainForm()->isVisible());
-    QCOMPARE(rig.boxes.Texts().size(), 1);
-    QVERIFY2(rig.boxes.Texts().at(0).contains(rig.dir.filePath(QStringLiteral("config.ini"))),
-             qPrintable(rig.boxes.Texts().at(0)));
-    // The database was unsealed all the same, and the window works.
-    QVERIFY(program.MainForm()->cbWorks->count() > 1);
-    rig.boxes.Clear();
-    program.MainForm()->close();
-    QCOMPARE(rig.boxes.Texts().size(), 1);
+    {
+        TProgram program(rig.dir.path(), 0);
+        QVERIFY(program.Start());
+        QVERIFY(program.MainForm()->isVisible());
+        QCOMPARE(rig.boxes.Texts().size(), 1);
+        QVERIFY2(rig.boxes.Texts().at(0).contains(rig.dir.filePath(QStringLiteral("config.ini"))),
+                 qPrintable(rig.boxes.Texts().at(0)));
+        // Without the flag the file's state is unknown: it is neither
+        // unsealed now nor sealed again at close, which would seal it twice.
+        QCOMPARE(fileBytes(rig.DataPath()), sealed);
+        rig.boxes.Clear();
+        program.MainForm()->close();
+        QVERIFY(rig.boxes.Texts().isEmpty());
+    }
+    QCOMPARE(fileBytes(rig.DataPath()), sealed);
 }
 
 void TestStartup::missingDatabaseStillShowsWindow()

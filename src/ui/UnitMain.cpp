@@ -519,10 +519,13 @@ void TfrmMain::FormCreate()
         }
     });
     Guarded([this] {
-        if (!Settings->ReadBool(QStringLiteral("config"), QStringLiteral("DBdata"), false)) {
-            UnsealDatabaseFile(AppDir + QStringLiteral("data.mdb"));
-            Settings->WriteBool(QStringLiteral("config"), QStringLiteral("DBdata"), true);
+        if (Settings->ReadBool(QStringLiteral("config"), QStringLiteral("DBdata"), false)) {
+            m_databaseUnsealed = true;
+            return;
         }
+        UnsealDatabaseFile(AppDir + QStringLiteral("data.mdb"));
+        m_databaseUnsealed = true;
+        Settings->WriteBool(QStringLiteral("config"), QStringLiteral("DBdata"), true);
     });
     Guarded([this] { CheckDataSource(); });
     // The help is reachable whenever its file is there.
@@ -552,6 +555,10 @@ void TfrmMain::FormClose()
 {
     // The window closes even when the file cannot be sealed: the message
     // says why, and the flag stays as it was so the next start knows.
+    // A file this run never unsealed (config.ini unreadable, unseal failed)
+    // is left alone: sealing it again would seal it twice.
+    if (!m_databaseUnsealed)
+        return;
     Guarded([this] {
         SealDatabaseFile(AppDir + QStringLiteral("data.mdb"));
         Settings->WriteBool(QStringLiteral("config"), QStringLiteral("DBdata"), false);

@@ -146,6 +146,7 @@ private:
     bool m_hintHandler = false;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_databaseUnsealed = false; // data.mdb is in its usable form, so closing seals it
     QButtonGroup *m_angleGroup = nullptr;
 };
 
