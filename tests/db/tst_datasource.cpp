@@ -110,7 +110,7 @@ private slots:
         writeOdbcIni(QByteArray("[ODBC Data Sources\nVemora\n\x01\x02=[[\n"));
         DataSourceRegistered(kDataSourceName); // must not crash, whatever it answers
         TdmData dm;
-        dm.DataModuleCreate(TDataSourceLogin{QStringLiteral("Damaged"), kDataSourceUser, QStringLiteral("s3cret-pw")});
+        dm.DataModuleCreate(TDataSourceLogin{QStringLiteral("Damaged"), kDataSourceUser, QStringLiteral("s3cret-pw"), QString()});
         QVERIFY(!dm.ConnectionError().contains(QStringLiteral("s3cret-pw")));
     }
 
@@ -138,7 +138,7 @@ private slots:
         writeOdbcIni(ini);
         const QString password = QStringLiteral("pw-%1-secret").arg(QTest::currentDataTag());
         TdmData dm;
-        QVERIFY(!dm.DataModuleCreate(TDataSourceLogin{dataSource, kDataSourceUser, password}));
+        QVERIFY(!dm.DataModuleCreate(TDataSourceLogin{dataSource, kDataSourceUser, password, QString()}));
         QVERIFY(!dm.ConnectionError().isEmpty());
         QVERIFY(!dm.ConnectionError().contains(password));
         try {

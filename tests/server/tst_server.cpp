@@ -264,7 +264,7 @@ private slots:
     void writerAddsAndDeletes()
     {
         TdmData dm;
-        QVERIFY(dm.DataModuleCreate(TDataSourceLogin{QStringLiteral("Admin"), QString(), QString()}));
+        QVERIFY(dm.DataModuleCreate(TDataSourceLogin{QStringLiteral("Admin"), QString(), QString(), QString()}));
         dm.OpenQuery(QStringLiteral("*"), QStringLiteral("材料系数"), QStringLiteral("工艺"), QStringLiteral("车"));
         const int listed = dm.adoqData.RecordCount();
         dm.OpenQuery(QStringLiteral("*"), QStringLiteral("材料系数"));
