@@ -54,21 +54,6 @@ QString databaseText(const QSqlError &error)
     return text;
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // SQLite's rules for a declared column type: which ones hold numbers.
 std::optional<bool> declaredNumeric(const QString &declared)
 {
@@ -177,7 +162,7 @@ TSource readSource(const QString &path)
             for (int c = 0; c < table.columns.size(); ++c) {
                 bool allNumbers = true;
                 for (const auto &row : std::as_const(table.rows))
-                    allNumbers = allNumbers && (row[c].isNull() || isNumber(row[c]));
+                    allNumbers = allNumbers && (row[c].isNull() || IsNumericValue(row[c]));
                 table.numeric[c] = declared[c].value_or(allNumbers);
                 for (int r = 0; r < table.rows.size(); ++r) {
                     const QVariant &v = table.rows[r][c];
@@ -188,7 +173,7 @@ TSource readSource(const QString &path)
                                  .arg(name)
                                  .arg(r + 1)
                                  .arg(table.columns[c]));
-                    if (table.numeric[c] && !isNumber(v))
+                    if (table.numeric[c] && !IsNumericValue(v))
                         fail(QStringLiteral("表“%1”第 %2 行“%3”列：数值列中有文本“%4”")
                                  .arg(name)
                                  .arg(r + 1)

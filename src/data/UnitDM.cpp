@@ -32,26 +32,11 @@ QAtomicInteger<int> connectionCounter;
     throw TarquillError(text);
 }
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double variantToFloat(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return 0;
-    if (isNumeric(v))
+    if (IsNumericValue(v))
         return v.toDouble();
     return StrToFloat(v.toString());
 }
@@ -80,6 +65,21 @@ QString FieldNameOf(const QSqlRecord &record, int index)
 }
 
 QString DatabaseFaultText(const QString &what) { return QStringLiteral("标准数据库有误：") + what; }
+
+bool IsNumericValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString QuoteIdentifier(const QString &name)
 {
@@ -182,7 +182,7 @@ bool TSharedQuery::Locate(const QString &keyField, const QString &value)
         const QVariant &v = m_rows.at(r).at(field);
         if (v.isNull())
             continue;
-        const bool match = isNumeric(v) && valueIsNumber
+        const bool match = IsNumericValue(v) && valueIsNumber
             ? v.toDouble() == number
             : variantToString(v).compare(value, Qt::CaseInsensitive) == 0;
         if (match) {

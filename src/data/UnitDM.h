@@ -99,6 +99,9 @@ QString FieldNameOf(const QSqlRecord &record, int index);
 // The opening words of every message about a fault of the standards database.
 QString DatabaseFaultText(const QString &what);
 
+// Whether a value read from the database is a number (not text).
+bool IsNumericValue(const QVariant &v);
+
 // Quotes an SQL identifier: double quotes, embedded quotes doubled.
 QString QuoteIdentifier(const QString &name);
 

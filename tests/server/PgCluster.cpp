@@ -1,8 +1,13 @@
 #include "PgCluster.h"
 
+#include "common/UnitUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <arpa/inet.h>
@@ -242,4 +247,29 @@ QString TPgCluster::PsqlOrDie(const QString &sql) const
     if (!Psql(sql, output))
         qFatal("psql failed on %s: %s", qPrintable(sql), qPrintable(output));
     return output;
+}
+
+QString ShippedDatabaseCopy(const QString &path, const QStringList &statements, bool sealed)
+{
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(TARQUILL_SHIPPED_DB), path))
+        qFatal("cannot copy the shipped database");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    UnsealDatabaseFile(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open the copy");
+        QSqlQuery q(db);
+        for (const QString &s : statements) {
+            if (!q.exec(s))
+                qFatal("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    if (sealed)
+        SealDatabaseFile(path);
+    return path;
 }

@@ -68,26 +68,7 @@ class TestPublish : public QObject
     // A changeable copy of the shipped database, unsealed.
     QString sourceCopy(const QString &name, const QStringList &statements)
     {
-        const QString path = dir.filePath(name);
-        QFile::remove(path);
-        if (!QFile::copy(QStringLiteral(TARQUILL_SHIPPED_DB), path))
-            qFatal("cannot copy the shipped database");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        UnsealDatabaseFile(path);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
-            db.setDatabaseName(path);
-            if (!db.open())
-                qFatal("cannot open the copy");
-            QSqlQuery q(db);
-            for (const QString &s : statements) {
-                if (!q.exec(s))
-                    qFatal("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("copy"));
-        return path;
+        return ShippedDatabaseCopy(dir.filePath(name), statements, false);
     }
 
 private slots:
