@@ -22,10 +22,11 @@
 // in as the program does) and on the embedded file that was published
 // (--db, by default data.mdb beside this program).
 
-#include "app/QueryTool.h"
-#include "common/Csv.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "platform/ProgramFolder.h"
+#include "tools/QueryTool.h"
+#include "base/Csv.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 #include "standards/Computations.h"
 
 #include <QCoreApplication>
@@ -451,7 +452,7 @@ int main(int argc, char *argv[])
         }
     }
     if (!dataSource.isEmpty() && database.isEmpty())
-        database = ExecutableDir() + QStringLiteral("data.mdb");
+        database = TProgramFolder::ExecutableDir() + QStringLiteral("data.mdb");
 
     QTemporaryDir dir;
     try {
@@ -528,7 +529,7 @@ int main(int argc, char *argv[])
         std::shuffle(queries.begin(), queries.end(), rng);
 
         if (batchRows > 0) {
-            const QString tool = ExecutableDir() + QStringLiteral("tarquill-query");
+            const QString tool = TProgramFolder::ExecutableDir() + QStringLiteral("tarquill-query");
             const QString answers = dir.filePath(QStringLiteral("answers.csv"));
             const QString messages = dir.filePath(QStringLiteral("messages.txt"));
             std::printf("database: %s\n", qPrintable(database));
@@ -568,7 +569,7 @@ int main(int argc, char *argv[])
             const auto runOne = [&](const Query &q) -> bool {
                 QString why;
                 try {
-                    const TQueryOutcome outcome = RunQuery(q.process, q.state, data, on.Settings());
+                    const TQueryOutcome outcome = RunQuery(q.process, q.state, data, FactorsOf(on.Settings()));
                     if (!outcome.notice)
                         return true;
                     why = outcome.notice->text;

@@ -1,5 +1,5 @@
-#include "app/AppSettings.h"
-#include "common/Errors.h"
+#include "base/IniFile.h"
+#include "base/Errors.h"
 #include "fixtures.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
@@ -221,7 +221,7 @@ private slots:
         if (!factor.isEmpty())
             settings.WriteString(QStringLiteral("Config"), process, factor);
 
-        const TQueryOutcome outcome = RunQuery(p, state, db->dm, settings);
+        const TQueryOutcome outcome = RunQuery(p, state, db->dm, FactorsOf(settings));
         QCOMPARE(outcome.notice ? outcome.notice->text : QString(), notice);
         QCOMPARE(outcome.result.value_or(QStringLiteral("<keep>")), result);
     }
@@ -263,7 +263,7 @@ private slots:
         if (!factor.isEmpty())
             settings.WriteString(QStringLiteral("Config"), process, factor);
         try {
-            RunQuery(p, state, db->dm, settings);
+            RunQuery(p, state, db->dm, FactorsOf(settings));
             QFAIL("no error");
         } catch (const TarquillError &e) {
             QCOMPARE(e.message(), QString(message).replace(QStringLiteral("%ini"), settings.FileName()));
@@ -319,7 +319,7 @@ private slots:
         QTemporaryDir dir;
         TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
         try {
-            const TQueryOutcome outcome = RunQuery(p, state, db->dm, settings);
+            const TQueryOutcome outcome = RunQuery(p, state, db->dm, FactorsOf(settings));
             QCOMPARE(outcome.notice ? outcome.notice->text : QString(), QString());
             QCOMPARE(outcome.result.value_or(QString()), result);
             QCOMPARE(BeyondTableNotice(outcome), message);

@@ -1,4 +1,4 @@
-#include "common/Errors.h"
+#include "base/Errors.h"
 #include "fixtures.h"
 
 class TestDataset : public QObject

@@ -1,8 +1,10 @@
+#include "base/Settings.h"
+#include "base/Version.h"
 #include "fixtures.h"
 
-#include "app/AppSettings.h"
-#include "common/Errors.h"
-#include "common/UnitCommon.h"
+#include "base/IniFile.h"
+#include "base/Errors.h"
+#include "platform/UnitCommon.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitHelp.h"
 #include "ui/UnitOption.h"
@@ -114,7 +116,7 @@ private slots:
     void optionsOpenWithDefaults()
     {
         writeConfig("[config]\nDBdata=1\n");
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         for (int r = 0; r < 6; ++r)
             QCOMPARE(dialog.FactorText(r), QStringLiteral("1.0"));
@@ -155,7 +157,7 @@ private slots:
         QFETCH(QStringList, expectedLaunchers);
         const QByteArray before = "[config]\nDBdata=1\n车=1.2\n铣=0.8\n";
         writeConfig(before);
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         QCOMPARE(dialog.FactorText(0), QStringLiteral("1.2"));
         dialog.SetFactorText(0, QStringLiteral("1.5"));
@@ -186,7 +188,7 @@ private slots:
         QFETCH(QString, factor);
         const QByteArray before = "[config]\nDBdata=1\n";
         writeConfig(before);
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         dialog.SetFactorText(4, factor);
         dialog.ckGroup->setChecked(true);
@@ -202,7 +204,7 @@ private slots:
 
     void materialsListAndPlaceholder()
     {
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         dialog.cbxKinds->setCurrentText(QStringLiteral("车"));
         QCOMPARE(gridRows(dialog.vleMaterials), (QStringList{"碳钢/0", "铸铁/-0.1"}));
@@ -242,7 +244,7 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, messages);
         QFETCH(bool, editsKept);
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         dialog.cbxKinds->setCurrentText(QStringLiteral("车"));
         const QStringList gridBefore = gridRows(dialog.vleMaterials);
@@ -272,7 +274,7 @@ private slots:
         QFETCH(QString, process);
         QFETCH(QString, name);
         QFETCH(QString, rate);
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         dialog.cbxKinds->setCurrentText(process);
         dialog.leMaterials->setText(name);
@@ -312,7 +314,7 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(QStringList, storedAfter);
         QFETCH(QStringList, gridAfter);
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         dialog.cbxKinds->setCurrentText(QStringLiteral("车"));
         for (const QString &row : extra) {
@@ -332,7 +334,7 @@ private slots:
 
     void materialsDeleteOnEmptyList()
     {
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         dialog.cbxKinds->setCurrentText(QStringLiteral("刨"));
         dialog.vleMaterials->setCurrentCell(0, 0);
@@ -344,7 +346,7 @@ private slots:
 
     void rateKeyFilter()
     {
-        TIniFile settings(configFile);
+        TSettings settings(configFile);
         TfrmOption dialog(settings, db->dm, executable);
         QTest::keyClicks(dialog.leRate, QStringLiteral("-1a.5x,2"));
         QCOMPARE(dialog.leRate->text(), QStringLiteral("-1.52"));

@@ -1,5 +1,5 @@
-#include "common/Errors.h"
-#include "common/UnitUtils.h"
+#include "base/Errors.h"
+#include "base/Interpolate.h"
 #include "data/Lookups.h"
 #include "fixtures.h"
 

@@ -3,7 +3,7 @@
 
 #include "window_rig.h"
 
-#include "common/Errors.h"
+#include "base/Errors.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
 #include "standards/WorkLists.h"
@@ -607,7 +607,7 @@ void TestMainWindow::queryMatchesRunQuery()
         else if (option == QLatin1String("angle30")) state.angle19Checked = false;
         else if (option.startsWith(QLatin1String("thread="))) state.thread = option.mid(7);
     }
-    const TQueryOutcome expected = RunQuery(p, state, *rig.dm, *Settings);
+    const TQueryOutcome expected = RunQuery(p, state, *rig.dm, FactorsOf(rig.Settings()));
     QVERIFY(expected.result);
     QCOMPARE(frm.leTimes->text(), *expected.result);
 }

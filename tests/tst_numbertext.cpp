@@ -1,6 +1,6 @@
-#include "common/Errors.h"
-#include "common/NumberText.h"
-#include "common/UnitUtils.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
+#include "ui/KeyFilter.h"
 
 #include <QTest>
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "common/UnitUtils.h"
+#include "data/Seal.h"
 
 #include <QDir>
 #include <QFile>

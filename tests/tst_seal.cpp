@@ -1,5 +1,5 @@
-#include "common/Errors.h"
-#include "common/UnitUtils.h"
+#include "base/Errors.h"
+#include "data/Seal.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,5 +1,6 @@
-#include "app/AppSettings.h"
-#include "common/Errors.h"
+#include "base/Settings.h"
+#include "base/IniFile.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,13 @@
 
 #include "window_rig.h"
 
-#include "app/QueryTool.h"
+#include "tools/QueryTool.h"
 #include "standards/Explanation.h"
 #include "ui/LabeledEdit.h"
 #include "ui/UnitExplain.h"
 #include "ui/UnitSheet.h"
 
-#include "common/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -300,7 +300,7 @@ private slots:
         TfrmSheet *sheet = rig.Add("钳", 1, "10||20|");
         const QString lathe = cellText(sheet->grdSteps, 0, TfrmSheet::ColMinutes);
         const QString fitter = cellText(sheet->grdSteps, 1, TfrmSheet::ColMinutes);
-        Settings->WriteString(QStringLiteral("Config"), QStringLiteral("车"), QStringLiteral("2"));
+        rig.Settings().WriteString(QStringLiteral("Config"), QStringLiteral("车"), QStringLiteral("2"));
 
         sheet->Progress = [](int, int) { return false; }; // cancelled at once
         QVERIFY(!sheet->RecomputeExecute());

@@ -1,5 +1,6 @@
-#include "common/Errors.h"
-#include "common/UnitCommon.h"
+#include "base/Version.h"
+#include "base/Errors.h"
+#include "platform/UnitCommon.h"
 
 #include <QDir>
 #include <QFile>

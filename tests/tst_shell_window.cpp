@@ -4,10 +4,10 @@
 
 #include "window_rig.h"
 
-#include "app/QueryTool.h"
-#include "app/Startup.h"
-#include "common/Maker.h"
-#include "common/UnitCommon.h"
+#include "tools/QueryTool.h"
+#include "programs/Startup.h"
+#include "base/Maker.h"
+#include "platform/UnitCommon.h"
 #include "ui/LabeledEdit.h"
 #include "ui/UnitHelp.h"
 #include "ui/UnitOption.h"
@@ -70,8 +70,8 @@ private slots:
         QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
         const QString ini = QString::fromUtf8(read(home(rig) + QStringLiteral("/.odbc.ini")));
         QVERIFY2(ini.contains(QStringLiteral("Database=") + rig.DataPath()), qPrintable(ini));
-        QVERIFY(dmData && dmData->Connected());
-        QCOMPARE(dmData->adonData().driverName(), QStringLiteral("QODBC"));
+        QVERIFY(program.dmData() && program.dmData()->Connected());
+        QCOMPARE(program.dmData()->adonData().driverName(), QStringLiteral("QODBC"));
 
         TfrmMain &frm = *program.MainForm();
         WindowRig::Pick(frm.cbMaterial, 1);

@@ -3,10 +3,10 @@
 
 #include "window_rig.h"
 
-#include "app/InstanceLock.h"
-#include "app/Startup.h"
-#include "app/UnitFlash.h"
-#include "common/UnitUtils.h"
+#include "platform/InstanceLock.h"
+#include "programs/Startup.h"
+#include "ui/UnitFlash.h"
+#include "data/Seal.h"
 #include "ui/LabeledEdit.h"
 
 #include <QComboBox>

@@ -2,8 +2,9 @@
 
 // A program folder in a temporary directory and the real main window on it.
 
-#include "app/AppSettings.h"
+#include "base/Settings.h"
 #include "data/UnitDM.h"
+#include "programs/Startup.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitMain.h"
@@ -75,16 +76,20 @@ public:
         return QString::fromUtf8(file.readAll());
     }
 
-    // Creates the window the way start-up does (window, then data module)
-    // and shows it.
+    // Prepares the folder the way start-up does, opens the data module on
+    // the file and shows the window.
     void Open()
     {
-        frm = std::make_unique<TfrmMain>(dir.path());
+        shell = std::make_unique<TShell>(dir.path());
+        shell->Prepare();
         dm = std::make_unique<TdmData>();
-        dmData = dm.get();
         dm->DataModuleCreate(DataPath());
+        frm = std::make_unique<TfrmMain>(*dm, shell->Settings(), shell->Folder());
+        shell->Attach(*frm);
         frm->show();
     }
+
+    TSettings &Settings() { return shell->Settings(); }
 
     // Gives the window the keyboard (the focus tests need it).
     void Activate()
@@ -93,12 +98,7 @@ public:
         QVERIFY(QTest::qWaitForWindowActive(frm.get()));
     }
 
-    ~WindowRig()
-    {
-        frm.reset();
-        if (dmData == dm.get())
-            dmData = nullptr;
-    }
+    ~WindowRig() { frm.reset(); }
 
     QString DataPath() const { return dir.filePath(QStringLiteral("data.mdb")); }
 
@@ -112,6 +112,7 @@ public:
     QTemporaryDir dir;
     TMessageBoxHook boxes;
     TDialogHook dialogs; // the first-run wizard and any other dialog: closed unseen
-    std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<TShell> shell;
     std::unique_ptr<TdmData> dm;
+    std::unique_ptr<TfrmMain> frm;
 };

@@ -1,9 +1,9 @@
 #include "Builder.h"
 
 #include "Layout.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
-#include "common/UnitUtils.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
+#include "data/Seal.h"
 #include "data/UnitDM.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Checker.h"
 
 #include "Layout.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Csv.h"
 
-#include "common/Csv.h"
-#include "common/Errors.h"
+#include "base/Csv.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

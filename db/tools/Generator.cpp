@@ -2,8 +2,8 @@
 
 #include "Layout.h"
 #include "Models.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 
 #include "Builder.h"
 #include "Layout.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 #include "data/Lookups.h"
 #include "data/UnitDM.h"
 

@@ -1,7 +1,7 @@
 #include "Models.h"
 
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 
 #include <QMap>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Params.h"
 
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 
 #include <QFile>
 

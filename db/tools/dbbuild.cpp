@@ -3,8 +3,8 @@
 // A config.ini beside the file is told the fresh file is sealed
 // ([config] DBdata=0), so a program that ran before unseals it again.
 #include "Builder.h"
-#include "app/AppSettings.h"
-#include "common/Errors.h"
+#include "base/Settings.h"
+#include "base/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         BuildDatabase(sources, args[2]);
         const QString ini = QFileInfo(args[2]).dir().filePath(QStringLiteral("config.ini"));
         if (QFileInfo::exists(ini))
-            TIniFile(ini).WriteBool(QStringLiteral("config"), QStringLiteral("DBdata"), false);
+            TSettings(ini).SetDatabaseOpen(false);
     } catch (const TarquillError &e) {
         err << e.message() << "\n";
         return 1;

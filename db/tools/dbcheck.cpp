@@ -2,7 +2,7 @@
 //   tarquill-dbcheck <db folder>
 #include "Checker.h"
 #include "LookupCheck.h"
-#include "common/Errors.h"
+#include "base/Errors.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

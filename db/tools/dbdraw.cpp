@@ -3,7 +3,7 @@
 #include "Csv.h"
 #include "Layout.h"
 #include "Sketches.h"
-#include "common/Errors.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

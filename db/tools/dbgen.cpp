@@ -2,7 +2,7 @@
 // after changing db/cutting-data.ini:
 //   tarquill-dbgen db/cutting-data.ini db/lists db/standards
 #include "Generator.h"
-#include "common/Errors.h"
+#include "base/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

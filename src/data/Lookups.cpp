@@ -1,8 +1,8 @@
 #include "data/Lookups.h"
 
-#include "common/Errors.h"
-#include "common/NumberText.h"
-#include "common/UnitUtils.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
+#include "base/Interpolate.h"
 #include "data/UnitDM.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "data/ServerSchema.h"
 #include "data/UnitDM.h"
 
-#include "common/Errors.h"
+#include "base/Errors.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

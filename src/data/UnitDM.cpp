@@ -1,7 +1,7 @@
 #include "data/UnitDM.h"
 
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 #include <algorithm>
 
-TdmData *dmData = nullptr;
 
 namespace {
 

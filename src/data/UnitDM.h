@@ -254,5 +254,3 @@ private:
     TdmData &m_dm;
 };
 
-// The one data module of the running program.
-extern TdmData *dmData;

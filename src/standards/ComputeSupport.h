@@ -2,7 +2,7 @@
 
 // Small pieces the six computations share.
 
-#include "common/NumberText.h"
+#include "base/NumberText.h"
 #include "data/UnitDM.h"
 #include "standards/QueryState.h"
 #include "standards/ResultTail.h"
@@ -44,10 +44,10 @@ inline void TraceBase(TdmData &dm, double base)
 
 // The base time is known: the coefficient chain, factor and rounding.
 inline TQueryOutcome Finish(TProcess process, double base, const TQueryState &state, TdmData &dm,
-                            const TIniFile &settings)
+                            const TFactors &factors)
 {
     TraceBase(dm, base);
-    return Result(FinishResult(process, base, state, dm, settings));
+    return Result(FinishResult(process, base, state, dm, factors));
 }
 
 inline void TraceItem(TdmData &dm, const TQueryState &state)

@@ -1,6 +1,6 @@
 #include "standards/Explanation.h"
 
-#include "common/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QMetaType>
 

@@ -1,7 +1,8 @@
 #include "standards/Computations.h"
 #include "standards/ResultTail.h"
 
-#include "common/Errors.h"
+#include "base/Errors.h"
+#include "base/Settings.h"
 #include "data/UnitDM.h"
 
 QString ProcessKey(TProcess process)
@@ -15,6 +16,11 @@ QString ProcessKey(TProcess process)
     case TProcess::Boring: break;
     }
     return QStringLiteral("镗");
+}
+
+TFactors FactorsOf(const TIniFile &settings)
+{
+    return [&settings](TProcess process) { return ReadFactor(settings, ProcessKey(process)); };
 }
 
 std::optional<TProcess> ProcessFromKey(const QString &key)
@@ -41,17 +47,17 @@ std::optional<TNotice> ValidateQuery(const TQueryState &state)
     return std::nullopt;
 }
 
-TQueryOutcome ComputeTime(TProcess process, const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputeTime(TProcess process, const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     switch (process) {
-    case TProcess::Lathe: return ComputeLatheTime(state, dm, settings);
-    case TProcess::Fitter: return ComputeFitterTime(state, dm, settings);
-    case TProcess::Milling: return ComputeMillingTime(state, dm, settings);
-    case TProcess::Planing: return ComputePlaningTime(state, dm, settings);
-    case TProcess::Grinding: return ComputeGrindingTime(state, dm, settings);
+    case TProcess::Lathe: return ComputeLatheTime(state, dm, factors);
+    case TProcess::Fitter: return ComputeFitterTime(state, dm, factors);
+    case TProcess::Milling: return ComputeMillingTime(state, dm, factors);
+    case TProcess::Planing: return ComputePlaningTime(state, dm, factors);
+    case TProcess::Grinding: return ComputeGrindingTime(state, dm, factors);
     case TProcess::Boring: break;
     }
-    return ComputeBoringTime(state, dm, settings);
+    return ComputeBoringTime(state, dm, factors);
 }
 
 QString BeyondTableNotice(const TQueryOutcome &outcome)
@@ -61,7 +67,7 @@ QString BeyondTableNotice(const TQueryOutcome &outcome)
     return QStringLiteral("注意：结果超出表的范围，是外推值（%1）").arg(outcome.beyondTable.join(QStringLiteral("；")));
 }
 
-TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     dm.BeyondTable.clear();
     if (auto notice = ValidateQuery(state))
@@ -74,7 +80,7 @@ TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, 
         return TQueryOutcome{notice, std::nullopt};
     TQueryOutcome outcome;
     try {
-        outcome = ComputeTime(process, state, dm, settings);
+        outcome = ComputeTime(process, state, dm, factors);
     } catch (const TOverflowError &e) {
         // Only a size far past every table makes the arithmetic overflow.
         return TQueryOutcome{TNotice{QStringLiteral("加工尺寸太大，算得的工时超出可计算的范围！"), QStringLiteral("信息")},

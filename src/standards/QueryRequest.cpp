@@ -1,6 +1,6 @@
 #include "standards/QueryRequest.h"
 
-#include "common/Errors.h"
+#include "base/Errors.h"
 #include "data/UnitDM.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
@@ -239,7 +239,7 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
                     answer.cells << cell;
             };
         }
-        const TQueryOutcome outcome = RunQuery(*process, answer.state, m_dm, m_settings);
+        const TQueryOutcome outcome = RunQuery(*process, answer.state, m_dm, m_factors);
         if (outcome.notice) {
             answer.error = outcome.notice->text;
         } else if (outcome.result) {

@@ -13,7 +13,6 @@
 #include <array>
 #include <optional>
 
-class TIniFile;
 
 // One query as given by the user, before it meets the database.
 struct TQueryRequest
@@ -67,12 +66,12 @@ struct TQueryAnswer
     bool resolved = false;
 };
 
-// Runs requests against one data module and settings, remembering each
+// Runs requests against one data module and the process factors, remembering each
 // process's work-item list.
 class TQueryRunner
 {
 public:
-    TQueryRunner(TdmData &dm, const TIniFile &settings) : m_dm(dm), m_settings(settings) {}
+    TQueryRunner(TdmData &dm, TFactors factors) : m_dm(dm), m_factors(std::move(factors)) {}
 
     TQueryAnswer Run(const TQueryRequest &request, bool explain);
 
@@ -87,7 +86,7 @@ private:
     const QStringList &itemsOf(TProcess process);
 
     TdmData &m_dm;
-    const TIniFile &m_settings;
+    TFactors m_factors;
     QHash<int, QStringList> m_items;
     quint64 m_generation = 0; // of the data module's readings the lists belong to
 };

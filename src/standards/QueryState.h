@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 // The six processes, in the order the window tests its process actions.
@@ -12,6 +13,15 @@ enum class TProcess { Lathe, Fitter, Milling, Planing, Grinding, Boring };
 // material rows and its factor's key in config.ini.
 QString ProcessKey(TProcess process);
 std::optional<TProcess> ProcessFromKey(const QString &key);
+
+// The factor of each process, read only when a result's tail needs it, so
+// a factor that is no number fails a query after the table's own faults,
+// as the tail of the coefficient chain always did.
+using TFactors = std::function<double(TProcess)>;
+
+class TIniFile;
+// The factors as config.ini holds them (section "Config", "1.0" when missing).
+TFactors FactorsOf(const TIniFile &settings);
 
 // Everything a query reads from the main window, as plain values, so the
 // computations run without a window (tests, command-line tools).

@@ -1,8 +1,7 @@
 #include "standards/ResultTail.h"
 
-#include "app/AppSettings.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
 #include "data/UnitDM.h"
 
 #include <cfenv>
@@ -158,7 +157,7 @@ std::optional<TNotice> RefuseMissingCoefficients(TProcess process, const TQueryS
 }
 
 QString FinishResult(TProcess process, double baseTime, const TQueryState &state, TdmData &dm,
-                     const TIniFile &settings)
+                     const TFactors &factors)
 {
     const TailRule rule = ruleOf(process);
     double sum = 1.0;
@@ -171,7 +170,7 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
     double time = baseTime * sum;
 
     const QString key = ProcessKey(process);
-    const double factor = ReadFactor(settings, key);
+    const double factor = factors(process);
     time = factor * time;
     // The base time is a non-negative table value; only coefficients that
     // sum below 0 make the product negative.

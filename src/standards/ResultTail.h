@@ -7,14 +7,13 @@
 #include <optional>
 
 class TdmData;
-class TIniFile;
 
 // The tail every computation ends with: the coefficient sum (material,
 // roughness, thread type, option increments), the process factor from
 // section "Config" of config.ini, rounding half to even at the process's
 // decimals, and the result text.
 QString FinishResult(TProcess process, double baseTime, const TQueryState &state, TdmData &dm,
-                     const TIniFile &settings);
+                     const TFactors &factors);
 
 // The process options that count in a query of this state, by their
 // captions: the thread type, the tolerances, the hole kinds, the tool angle.

@@ -1,7 +1,7 @@
 #include "standards/TimeSheet.h"
 
-#include "common/Csv.h"
-#include "common/NumberText.h"
+#include "base/Csv.h"
+#include "base/NumberText.h"
 #include "standards/InputLayouts.h"
 #include "standards/ResultTail.h"
 

@@ -15,7 +15,7 @@ double LookupGrindingTimeByD(TdmData &dm, const QString &table, double rowValue,
     return TwoWayLookup(dm, table, QStringLiteral("D"), rowValue, columnValue, 1, 1);
 }
 
-TQueryOutcome ComputeGrindingTime(const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputeGrindingTime(const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     TraceItem(dm, state);
     const int item = state.itemIndex;
@@ -33,5 +33,5 @@ TQueryOutcome ComputeGrindingTime(const TQueryState &state, TdmData &dm, const T
             return *refused;
         base = LookupGrindingTimeByD(dm, state.itemText, X1, X3);
     }
-    return Finish(TProcess::Grinding, base, state, dm, settings);
+    return Finish(TProcess::Grinding, base, state, dm, factors);
 }

@@ -33,7 +33,7 @@ double LookupLatheTimeHourByD(TdmData &dm, const QString &table, double x)
     return OneWayLookup(dm, table, QStringLiteral("D"), QStringLiteral("D"), x);
 }
 
-TQueryOutcome ComputeLatheTime(const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputeLatheTime(const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     TraceItem(dm, state);
     const int item = state.itemIndex;
@@ -62,5 +62,5 @@ TQueryOutcome ComputeLatheTime(const TQueryState &state, TdmData &dm, const TIni
     } else {
         return NoStandard();
     }
-    return Finish(TProcess::Lathe, base, state, dm, settings);
+    return Finish(TProcess::Lathe, base, state, dm, factors);
 }

@@ -15,7 +15,7 @@ double LookupFitterTimeHour(TdmData &dm, const QString &table, double x)
     return OneWayLookup(dm, table, QStringLiteral("D"), QStringLiteral("L"), x);
 }
 
-TQueryOutcome ComputeFitterTime(const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputeFitterTime(const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     TraceItem(dm, state);
     const int item = state.itemIndex;
@@ -31,5 +31,5 @@ TQueryOutcome ComputeFitterTime(const TQueryState &state, TdmData &dm, const TIn
             return *refused;
         base = LookupFitterTimeByD(dm, state.itemText, X1, X3);
     }
-    return Finish(TProcess::Fitter, base, state, dm, settings);
+    return Finish(TProcess::Fitter, base, state, dm, factors);
 }

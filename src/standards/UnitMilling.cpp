@@ -15,7 +15,7 @@ double LookupMillingTimeByWidthDepth(TdmData &dm, const QString &table, double c
     return ThreeWayLookup(dm, table, QStringLiteral("宽度"), width, QStringLiteral("深度"), depth, columnValue, 2, 2);
 }
 
-TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     TraceItem(dm, state);
     const int item = state.itemIndex;
@@ -55,5 +55,5 @@ TQueryOutcome ComputeMillingTime(const TQueryState &state, TdmData &dm, const TI
     default:
         return NoStandard();
     }
-    return Finish(TProcess::Milling, base, state, dm, settings);
+    return Finish(TProcess::Milling, base, state, dm, factors);
 }

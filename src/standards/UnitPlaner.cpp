@@ -14,7 +14,7 @@ double LookupPlaningTimeByLW(TdmData &dm, const QString &table, double lValue, d
     return ThreeWayLookup(dm, table, QStringLiteral("L"), lValue, QStringLiteral("W"), wValue, columnValue, 2, 2);
 }
 
-TQueryOutcome ComputePlaningTime(const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputePlaningTime(const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     TraceItem(dm, state);
     const int item = state.itemIndex;
@@ -39,5 +39,5 @@ TQueryOutcome ComputePlaningTime(const TQueryState &state, TdmData &dm, const TI
     default:
         return NoStandard();
     }
-    return Finish(TProcess::Planing, base, state, dm, settings);
+    return Finish(TProcess::Planing, base, state, dm, factors);
 }

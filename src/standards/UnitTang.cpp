@@ -10,7 +10,7 @@ double LookupBoringTimeByD(TdmData &dm, const QString &table, double diameter, d
 }
 
 // Every boring item reads the same two fields from its own table.
-TQueryOutcome ComputeBoringTime(const TQueryState &state, TdmData &dm, const TIniFile &settings)
+TQueryOutcome ComputeBoringTime(const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
     TraceItem(dm, state);
     const double X1 = Input(state, 1);
@@ -18,5 +18,5 @@ TQueryOutcome ComputeBoringTime(const TQueryState &state, TdmData &dm, const TIn
     if (auto refused = RefuseBadSizes({X1, X3}))
         return *refused;
     const double base = LookupBoringTimeByD(dm, state.itemText, X1, X3);
-    return Finish(TProcess::Boring, base, state, dm, settings);
+    return Finish(TProcess::Boring, base, state, dm, factors);
 }

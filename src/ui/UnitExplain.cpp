@@ -1,6 +1,6 @@
 #include "ui/UnitExplain.h"
 
-#include "common/Errors.h"
+#include "base/Errors.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "ui/UnitHelp.h"
 
-#include "common/Errors.h"
+#include "base/Errors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

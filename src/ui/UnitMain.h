@@ -24,8 +24,11 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolBar;
-class TIniFile;
+class QMenu;
+class TdmData;
 class TLabeledEdit;
+class TProgramFolder;
+class TSettings;
 class TfrmExplain;
 class TfrmSheet;
 class TfrmAbout;
@@ -35,14 +38,19 @@ class TfrmOption;
 // The main window: the process and the work item, the dimensions and the
 // machining requirements, the query and its result. It holds the whole
 // state of a query in its controls and hands it to the window-free
-// computations as a TQueryState.
+// computations as a TQueryState. The program's start-up prepares the
+// folder, the settings and the data module and hands them in; they outlive
+// the window.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // programDir is the folder of data.mdb, config.ini and img/ (AppDir).
-    explicit TfrmMain(const QString &programDir, QWidget *parent = nullptr);
+    TfrmMain(TdmData &dm, TSettings &settings, const TProgramFolder &folder, QWidget *parent = nullptr);
     ~TfrmMain() override;
+
+    TdmData &dmData() const { return m_dm; }
+    TSettings &Settings() const { return m_settings; }
+    const QString &AppDir() const;
 
     // Process actions, one exclusive group; acLathe is checked first.
     QAction *acLathe, *acLocksmith, *acMilling, *acPlaner, *acGrinder, *acTang;
@@ -51,6 +59,7 @@ public:
     QAction *fileQuery, *EditClear, *FileExit, *EditCopy, *EditPaste, *HelpContents1, *OptionSetting, *acHelpHttp,
         *acHelpEmail, *acHelpAbout;
     QToolBar *tbStandard, *tbProcess;
+    QMenu *mnuFile, *mnuEdit, *mnuProcess, *mnuTools, *mnuHelp;
 
     QPlainTextEdit *MemNote;
     QFrame *pnlPicture;
@@ -89,7 +98,6 @@ public:
     // The lines of the note memo.
     QStringList NoteLines() const;
 
-    const QString &ProgramDir() const { return m_programDir; }
 
     // The time sheet and the explanation (UnitMainSheet.cpp): the last
     // query that gave a result is the one they take.
@@ -105,6 +113,10 @@ public:
     TfrmAbout *frmAbout = nullptr;
     TfrmHelp *HelpViewer() const { return m_help.get(); }
 
+signals:
+    // The window closes (once): the program seals the database file.
+    void Closing();
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -112,15 +124,27 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Building the window (UnitMainBuild.cpp), one group each.
     void buildActions();
-    void buildMenusAndToolBars();
+    void buildSheetActions();
+    void buildMenus();
+    void buildToolBars();
+    void buildStatusBar();
     void buildWorkArea();
+    void buildProcessColumn(QWidget *central);
+    void buildPicturePanel(QWidget *work);
+    void buildInputGroup(QWidget *work);
+    void buildRequirementsGroup(QWidget *work);
+    void buildResultRow(QWidget *work);
+    // The process option controls, enabled only for the items that use them.
+    QList<QWidget *> optionControls() const;
+    // Double-clicking the result opens the explanation.
+    void explainOnDoubleClick();
+    static void setHint(QWidget *widget, const QString &hint);
+
     void FormCreate();
     void FormShow();
     void FormClose();
-    // The first-run wizard and the ODBC data source, done by the shell.
-    bool IsFirstRun();
-    void CheckDataSource();
     void ProcessExecute(QAction *action);
     void LayoutInputs();
     void OptionSettingExecute();
@@ -133,22 +157,18 @@ private:
     // Runs a handler and shows any error it raises in a message box.
     void Guarded(const std::function<void()> &handler);
 
-    void buildSheetActions();
     // Asks to save the time sheet's changes; false when the user keeps it open.
     bool SheetMayClose();
 
-    QString m_programDir;
+    TdmData &m_dm;
+    TSettings &m_settings;
+    const TProgramFolder &m_folder;
     std::optional<TQueryRequest> m_lastQuery;
     TfrmSheet *m_sheetWindow = nullptr;
     TfrmExplain *m_explainWindow = nullptr;
-    std::unique_ptr<TIniFile> m_settings;
     std::unique_ptr<TfrmHelp> m_help;
     bool m_hintHandler = false;
     bool m_shown = false;
     bool m_closed = false;
-    bool m_databaseUnsealed = false; // data.mdb is in its usable form, so closing seals it
     QButtonGroup *m_angleGroup = nullptr;
 };
-
-// The one main window of the running program.
-extern TfrmMain *frmMain;

@@ -1,8 +1,8 @@
 // The main window's part in the time sheet and the explanation: its
 // commands, the last query that gave a result, and the two windows.
 
-#include "app/AppSettings.h"
-#include "common/Errors.h"
+#include "base/Errors.h"
+#include "base/Settings.h"
 #include "data/UnitDM.h"
 #include "ui/Icons.h"
 #include "ui/LabeledEdit.h"
@@ -13,9 +13,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QToolBar>
 
 namespace {
 
@@ -36,22 +33,6 @@ public:
 private:
     std::function<void()> m_run;
 };
-
-QMenu *menuTitled(QMenuBar *bar, const QString &title)
-{
-    for (QAction *a : bar->actions()) {
-        if (a->menu() && a->text() == title)
-            return a->menu();
-    }
-    return nullptr;
-}
-
-// The action after `after` in a list, or nullptr at its end.
-QAction *next(const QList<QAction *> &actions, QAction *after)
-{
-    const qsizetype at = actions.indexOf(after);
-    return at >= 0 && at + 1 < actions.size() ? actions.at(at + 1) : nullptr;
-}
 
 } // namespace
 
@@ -77,25 +58,17 @@ void TfrmMain::buildSheetActions()
                         QStringLiteral("计算过程"), QStringLiteral("查看当前工时的查表与计算过程"),
                         &TfrmMain::acExplainExecute);
 
-    if (QMenu *file = menuTitled(menuBar(), QStringLiteral("文件(&F)")))
-        file->insertAction(next(file->actions(), EditClear), acAddToSheet);
-    if (QMenu *tools = menuTitled(menuBar(), QStringLiteral("工具(&O)"))) {
-        tools->addSeparator();
-        tools->addAction(acSheet);
-        tools->addAction(acExplain);
-    }
-    tbStandard->insertAction(next(tbStandard->actions(), EditClear), acAddToSheet);
-    tbStandard->insertAction(next(tbStandard->actions(), OptionSetting), acSheet);
+}
 
+void TfrmMain::explainOnDoubleClick()
+{
     leTimes->installEventFilter(new TDoubleClick(this, [this] { Guarded([this] { acExplainExecute(); }); }));
 }
 
 TfrmSheet *TfrmMain::SheetWindow()
 {
     if (!m_sheetWindow) {
-        if (!dmData || !Settings)
-            throw TarquillError(QStringLiteral("数据库尚未打开"));
-        m_sheetWindow = new TfrmSheet(*dmData, *Settings, this);
+        m_sheetWindow = new TfrmSheet(m_dm, FactorsOf(m_settings), this);
     }
     return m_sheetWindow;
 }
@@ -103,9 +76,7 @@ TfrmSheet *TfrmMain::SheetWindow()
 TfrmExplain *TfrmMain::ExplainWindow()
 {
     if (!m_explainWindow) {
-        if (!dmData)
-            throw TarquillError(QStringLiteral("数据库尚未打开"));
-        m_explainWindow = new TfrmExplain(*dmData, this);
+        m_explainWindow = new TfrmExplain(m_dm, this);
     }
     return m_explainWindow;
 }
@@ -135,10 +106,8 @@ void TfrmMain::acExplainExecute()
         ShowInfoBox(this, QStringLiteral("请先查询工时！"), QStringLiteral("信息"));
         return;
     }
-    if (!Settings)
-        throw TarquillError(QStringLiteral("数据库尚未打开"));
     TfrmExplain *explain = ExplainWindow();
-    TQueryRunner runner(*dmData, *Settings);
+    TQueryRunner runner(m_dm, FactorsOf(m_settings));
     const TQueryAnswer answer = runner.Run(*m_lastQuery, true);
     explain->ShowAnswer(QStringLiteral("%1 %2").arg(m_lastQuery->process, m_lastQuery->item), answer);
     explain->show();

@@ -1,10 +1,10 @@
 #include "ui/UnitOption.h"
 
-#include "app/AppSettings.h"
-#include "common/Errors.h"
-#include "common/NumberText.h"
-#include "common/UnitCommon.h"
-#include "common/UnitUtils.h"
+#include "base/Settings.h"
+#include "base/Errors.h"
+#include "base/NumberText.h"
+#include "platform/UnitCommon.h"
+#include "ui/KeyFilter.h"
 #include "data/UnitDM.h"
 #include "ui/MessageBoxes.h"
 
@@ -24,7 +24,6 @@ namespace {
 
 const QStringList kProcesses{"车", "钳", "铣", "刨", "磨", "镗"};
 const QString kPlaceholder = QStringLiteral("请选择加工种类");
-const QString kConfig = QStringLiteral("Config");
 
 QTableWidget *valueList(QWidget *parent, const QString &keyTitle, const QString &valueTitle)
 {
@@ -54,7 +53,7 @@ bool askOkCancel(QWidget *owner, const QString &text)
 
 } // namespace
 
-TfrmOption::TfrmOption(TIniFile &settings, TdmData &data, const QString &executable, QWidget *parent)
+TfrmOption::TfrmOption(TSettings &settings, TdmData &data, const QString &executable, QWidget *parent)
     : QDialog(parent), m_settings(settings), m_data(data), m_executable(executable)
 {
     setObjectName(QStringLiteral("frmOption"));
@@ -165,10 +164,10 @@ void TfrmOption::SetFactorText(int row, const QString &text) { vleOption->item(r
 void TfrmOption::FormCreate()
 {
     for (int r = 0; r < kProcesses.size(); ++r)
-        SetFactorText(r, m_settings.ReadString(kConfig, kProcesses.at(r), QStringLiteral("1.0")));
-    ckGroup->setChecked(m_settings.ReadBool(kConfig, QStringLiteral("bGroup"), false));
-    ckShortcut->setChecked(m_settings.ReadBool(kConfig, QStringLiteral("bShortcut"), true));
-    ckQuick->setChecked(m_settings.ReadBool(kConfig, QStringLiteral("bQuick"), true));
+        SetFactorText(r, m_settings.FactorText(kProcesses.at(r)));
+    ckGroup->setChecked(m_settings.Group());
+    ckShortcut->setChecked(m_settings.Shortcut());
+    ckQuick->setChecked(m_settings.Quick());
 }
 
 void TfrmOption::showEvent(QShowEvent *event)
@@ -199,12 +198,12 @@ void TfrmOption::BitBtn1Click()
             return;
         }
     }
-    m_settings.WriteBool(kConfig, QStringLiteral("bGroup"), ckGroup->isChecked());
-    m_settings.WriteBool(kConfig, QStringLiteral("bShortcut"), ckShortcut->isChecked());
-    m_settings.WriteBool(kConfig, QStringLiteral("bQuick"), ckQuick->isChecked());
+    m_settings.SetGroup(ckGroup->isChecked());
+    m_settings.SetShortcut(ckShortcut->isChecked());
+    m_settings.SetQuick(ckQuick->isChecked());
     CreateShortcuts(m_executable, ckGroup->isChecked(), ckShortcut->isChecked(), ckQuick->isChecked());
     for (int r = 0; r < kProcesses.size(); ++r)
-        m_settings.WriteString(kConfig, kProcesses.at(r), FactorText(r));
+        m_settings.SetFactorText(kProcesses.at(r), FactorText(r));
     accept();
 }
 

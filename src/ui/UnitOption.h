@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class TIniFile;
+class TSettings;
 class TdmData;
 
 // The options dialog: the six process factors, the material coefficients
@@ -21,7 +21,7 @@ class TfrmOption : public QDialog
     Q_OBJECT
 public:
     // executable is the program the launchers start.
-    TfrmOption(TIniFile &settings, TdmData &data, const QString &executable, QWidget *parent = nullptr);
+    TfrmOption(TSettings &settings, TdmData &data, const QString &executable, QWidget *parent = nullptr);
 
     QTabWidget *pgcOption;
     QTableWidget *vleOption;    // page 0: process key / factor
@@ -55,7 +55,7 @@ private:
     // Runs a handler; an error it raises is shown, and the dialog goes on.
     void guarded(const std::function<void()> &handler);
 
-    TIniFile &m_settings;
+    TSettings &m_settings;
     TdmData &m_data;
     QString m_executable;
 };

@@ -1,7 +1,7 @@
 #include "ui/UnitSheet.h"
 
-#include "app/SheetExport.h"
-#include "common/NumberText.h"
+#include "export/SheetExport.h"
+#include "base/NumberText.h"
 #include "ui/Icons.h"
 #include "ui/MessageBoxes.h"
 
@@ -40,8 +40,8 @@ QTableWidgetItem *cell(const QString &text, bool editable = false)
 
 } // namespace
 
-TfrmSheet::TfrmSheet(TdmData &dm, const TIniFile &settings, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_dm(dm), m_runner(dm, settings)
+TfrmSheet::TfrmSheet(TdmData &dm, TFactors factors, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), m_dm(dm), m_runner(dm, std::move(factors))
 {
     setObjectName(QStringLiteral("frmSheet"));
     // A CJK font of its own, so that columns sized to their texts fit them.

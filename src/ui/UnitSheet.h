@@ -20,7 +20,7 @@ class TfrmSheet : public QMainWindow
 {
     Q_OBJECT
 public:
-    TfrmSheet(TdmData &dm, const TIniFile &settings, QWidget *parent = nullptr);
+    TfrmSheet(TdmData &dm, TFactors factors, QWidget *parent = nullptr);
 
     QLineEdit *lePart, *leDrawing, *leAuthor, *leDate;
     QTableWidget *grdSteps;

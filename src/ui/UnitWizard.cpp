@@ -1,7 +1,7 @@
 #include "ui/UnitWizard.h"
 
-#include "common/Errors.h"
-#include "common/UnitCommon.h"
+#include "base/Errors.h"
+#include "platform/UnitCommon.h"
 #include "ui/MessageBoxes.h"
 
 #include <QCheckBox>

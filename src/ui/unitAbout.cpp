@@ -1,8 +1,9 @@
 #include "ui/unitAbout.h"
 
-#include "common/Maker.h"
-#include "common/UnitCommon.h"
-#include "ui/ShellOpen.h"
+#include "base/Maker.h"
+#include "base/Version.h"
+#include "platform/UnitCommon.h"
+#include "platform/ShellOpen.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,8 @@
-#include "app/QueryTool.h"
-#include "common/Errors.h"
-#include "common/UnitCommon.h"
-#include "common/UnitUtils.h"
+#include "base/Settings.h"
+#include "tools/QueryTool.h"
+#include "base/Errors.h"
+#include "platform/UnitCommon.h"
+#include "data/Seal.h"
 #include "standards/QueryState.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
         f.close();
-        const TDataSourceLogin login = ProgramLogin(TIniFile(f.fileName()));
+        const TDataSourceLogin login = ProgramLogin(TSettings(f.fileName()));
         QCOMPARE(login.dataSource, QStringLiteral("Vemora"));
         QCOMPARE(login.user, QStringLiteral("Orlin"));
         QCOMPARE(login.password, password);

@@ -1,5 +1,5 @@
-#include "app/AppSettings.h"
-#include "common/UnitUtils.h"
+#include "base/IniFile.h"
+#include "data/Seal.h"
 #include "data/Lookups.h"
 #include "data/UnitDM.h"
 #include "standards/Computations.h"
@@ -431,7 +431,7 @@ private:
             state.inputs[i] = inputs[i];
         state.material = QStringLiteral("碳钢");
         TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
-        const TQueryOutcome outcome = RunQuery(p, state, dm, settings);
+        const TQueryOutcome outcome = RunQuery(p, state, dm, FactorsOf(settings));
         if (outcome.notice || !outcome.result)
             qFatal("no answer: %s", qPrintable(outcome.notice ? outcome.notice->text : QString()));
         return outcome.result->toDouble();

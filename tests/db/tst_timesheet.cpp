@@ -1,6 +1,6 @@
-#include "app/QueryTool.h"
-#include "app/SheetExport.h"
-#include "common/NumberText.h"
+#include "tools/QueryTool.h"
+#include "export/SheetExport.h"
+#include "base/NumberText.h"
 #include "standards/Explanation.h"
 #include "standards/TimeSheet.h"
 

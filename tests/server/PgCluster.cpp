@@ -1,6 +1,6 @@
 #include "PgCluster.h"
 
-#include "common/UnitUtils.h"
+#include "data/Seal.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "PgCluster.h"
 
-#include "common/UnitUtils.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,10 +1,10 @@
+#include "base/Settings.h"
 #include "PgCluster.h"
 
-#include "app/QueryTool.h"
-#include "common/Csv.h"
-#include "common/Errors.h"
-#include "common/UnitCommon.h"
-#include "common/UnitUtils.h"
+#include "tools/QueryTool.h"
+#include "base/Csv.h"
+#include "base/Errors.h"
+#include "platform/UnitCommon.h"
 
 #include <QFile>
 #include <QProcess>
@@ -211,7 +211,7 @@ private slots:
         const QString rows = QStringLiteral("SELECT count(*), md5(string_agg(CAST(t AS text), ',' ORDER BY tarquill_row)) "
                                             "FROM \"材料系数\" t;");
         const QString before = cluster.PsqlOrDie(rows);
-        TIniFile settings(config);
+        TSettings settings(config);
         TdmData dm;
         QVERIFY2(dm.DataModuleCreate(ProgramLogin(settings)), qPrintable(dm.ConnectionError()));
         QVERIFY(dm.OnServer());
@@ -235,7 +235,7 @@ private slots:
         }
         QCOMPARE(cluster.PsqlOrDie(rows), before);
         // And queries still work on the same connection.
-        TQueryRunner runner(dm, settings);
+        TQueryRunner runner(dm, FactorsOf(settings));
         QVERIFY(runner.Run(latheRequest(), false).ok);
     }
 
@@ -331,9 +331,9 @@ private slots:
     void serverStoppedAndRestarted()
     {
         QFETCH(bool, downAtStart);
-        TIniFile settings(config);
+        TSettings settings(config);
         TdmData dm;
-        TQueryRunner runner(dm, settings);
+        TQueryRunner runner(dm, FactorsOf(settings));
         QString error;
         if (downAtStart) {
             QVERIFY2(cluster.Stop(error), qPrintable(error));

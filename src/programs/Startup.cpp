@@ -1,0 +1,111 @@
+#include "programs/Startup.h"
+
+#include "base/Errors.h"
+#include "base/Version.h"
+#include "data/UnitDM.h"
+#include "platform/DataSource.h"
+#include "platform/FirstRun.h"
+#include "platform/InstanceLock.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBoxes.h"
+#include "ui/UnitFlash.h"
+#include "ui/UnitMain.h"
+#include "ui/UnitWizard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+
+namespace {
+
+// Runs one step of the shell and shows any error it raises.
+void guarded(QWidget *owner, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const TarquillError &e) {
+        ShowErrorBox(owner, e.message());
+    } catch (const std::exception &e) {
+        ShowErrorBox(owner, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace
+
+TShell::TShell(const QString &programDir)
+    : m_folder(programDir), m_settings(m_folder.SettingsPath()), m_seal(m_folder, m_settings)
+{
+}
+
+void TShell::Prepare()
+{
+    // The help viewer finds its file here.
+    qApp->setProperty("HelpFile", m_folder.HelpPath());
+    guarded(nullptr, [] {
+        if (IsFirstRun(QStringLiteral("Tarquill"), kDataSourceName, ProductVersionText())) {
+            TfrmWizard wizard(QCoreApplication::applicationFilePath());
+            ExecDialog(wizard);
+        }
+    });
+    guarded(nullptr, [this] { m_seal.Open(); });
+    guarded(nullptr, [this] {
+        if (!DataSourceRegistered(kDataSourceName))
+            RegisterDataSource(m_folder.DatabasePath(), kDataSourceName);
+    });
+}
+
+void TShell::Attach(TfrmMain &window)
+{
+    // The window closes even when the file cannot be sealed: the message
+    // says why, and the flag stays as it was so the next start knows.
+    QObject::connect(&window, &TfrmMain::Closing, &window,
+                     [this, &window] { guarded(&window, [this] { m_seal.Close(); }); });
+}
+
+TProgram::TProgram(const QString &programDir, int splashMs) : m_programDir(programDir), m_splashMs(splashMs) {}
+
+TProgram::~TProgram()
+{
+    m_main.reset();
+    m_data.reset();
+}
+
+bool TProgram::Start()
+{
+    // Closing one copy seals data.mdb under any other copy still reading it.
+    m_lock = std::make_unique<TInstanceLock>(m_programDir);
+    if (!m_lock->Acquired()) {
+        ShowInfoBox(nullptr, QStringLiteral("“Tarquill”已在运行（%1）！").arg(m_programDir),
+                    QStringLiteral("信息"));
+        m_lock.reset();
+        return false;
+    }
+
+    auto flash = std::make_unique<TfrmFlash>();
+    flash->show();
+    flash->repaint();
+    QApplication::processEvents();
+
+    QApplication::setApplicationName(QStringLiteral("Tarquill"));
+    m_shell = std::make_unique<TShell>(m_programDir);
+    m_shell->Prepare();
+    m_data = std::make_unique<TdmData>();
+    // A database that does not open never stops the window: queries then
+    // report the database error.
+    m_data->DataModuleCreate(ProgramLogin(m_shell->Settings()));
+    m_main = std::make_unique<TfrmMain>(*m_data, m_shell->Settings(), m_shell->Folder());
+    m_shell->Attach(*m_main);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < m_splashMs) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    flash.reset();
+    m_main->show();
+    return true;
+}
+
+int TProgram::Exec() { return QApplication::exec(); }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/Settings.h"
+#include "platform/ProgramFolder.h"
+
+#include <QString>
+#include <memory>
+
+class TdmData;
+class TfrmMain;
+class TInstanceLock;
+
+// The program's own work around the main window, in the order it is done:
+// the application folder, the help file, the settings, the first-run
+// wizard, unsealing the database file under the flag, the data source
+// check; and, when the window closes, sealing the file again. The window
+// tests run the same steps on a folder of their own.
+class TShell
+{
+public:
+    explicit TShell(const QString &programDir);
+
+    // Each step's failure is shown in a message box; the next step goes on.
+    void Prepare();
+    // Closing the window seals the database file (only when this run
+    // unsealed it).
+    void Attach(TfrmMain &window);
+
+    const TProgramFolder &Folder() const { return m_folder; }
+    const QString &AppDir() const { return m_folder.AppDir(); }
+    TSettings &Settings() { return m_settings; }
+
+private:
+    TProgramFolder m_folder;
+    TSettings m_settings;
+    TDatabaseSeal m_seal;
+};
+
+// The program from launch to exit: the single-copy lock, the splash, the
+// shell's preparation, the data module and its connection, the main
+// window, the wait with the splash painted, then the event loop.
+class TProgram
+{
+public:
+    // programDir holds data.mdb, config.ini and img/; splashMs is the time
+    // the splash stays.
+    explicit TProgram(const QString &programDir, int splashMs = 1000);
+    ~TProgram();
+    TProgram(const TProgram &) = delete;
+    TProgram &operator=(const TProgram &) = delete;
+
+    // Everything up to the event loop. False when another copy runs in the
+    // same folder: that is said in a message box, and nothing is touched.
+    bool Start();
+    // Runs the event loop until the main window closes; the exit code.
+    int Exec();
+
+    TfrmMain *MainForm() const { return m_main.get(); }
+    TdmData *dmData() const { return m_data.get(); }
+
+private:
+    QString m_programDir;
+    int m_splashMs;
+    std::unique_ptr<TInstanceLock> m_lock;
+    std::unique_ptr<TShell> m_shell;
+    std::unique_ptr<TdmData> m_data;
+    std::unique_ptr<TfrmMain> m_main;
+};

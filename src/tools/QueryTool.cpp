@@ -1,0 +1,350 @@
+#include "tools/QueryTool.h"
+
+#include "platform/ProgramFolder.h"
+
+#include "export/SheetExport.h"
+#include "base/Csv.h"
+#include "base/Errors.h"
+#include "platform/UnitCommon.h"
+#include "data/Seal.h"
+#include "standards/Computations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+
+// The query's own options are also the column names of a batch.
+const QStringList kToolValueOptions{"db", "dsn", "config", "batch", "xlsx", "pdf"};
+const QStringList kToolFlagOptions{"explain", "help"};
+
+} // namespace
+
+QString QueryToolUsage()
+{
+    return QStringLiteral(
+        "Usage: tarquill-query [--db FILE|--dsn NAME] [--config FILE] --process 车|钳|铣|刨|磨|镗 --item N|NAME\n"
+        "                      [--in1 T] [--in2 T] [--in3 T] [--in4 T] [--material T] [--roughness T]\n"
+        "                      [--thread T] [--size-tolerance] [--form-tolerance] [--through-hole]\n"
+        "                      [--tapered-hole] [--angle 19|30] [--explain]\n"
+        "       tarquill-query [--db FILE|--dsn NAME] [--config FILE] --batch FILE.csv|- [--xlsx OUT.xlsx] [--pdf OUT.pdf]\n"
+        "\n"
+        "Prints the standard time in minutes of one work step, as the program's result\n"
+        "field shows it; --explain adds the lookups and coefficients behind it.\n"
+        "A batch reads CSV with a header of option names (process,item,in1,...) and writes\n"
+        "the same columns with minutes and error filled in; other columns pass through.\n"
+        "--xlsx and --pdf also write the answered batch as a time sheet (工时汇总单).\n"
+        "Defaults: data.mdb and config.ini beside this program. --dsn reads the database\n"
+        "behind an ODBC data source (such as Vemora) the way the program does, and writes nothing.\n"
+        "Exit status: 0 done (a batch: every row answered), 1 a query or batch row failed or a file\n"
+        "could not be read or written, 2 bad command line.\n");
+}
+
+std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QString &error)
+{
+    TCommandLine line;
+    QSet<QString> seen;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("-h")) {
+            line.help = true;
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2) {
+            error = QStringLiteral("unexpected argument '%1'").arg(arg);
+            return std::nullopt;
+        }
+        QString name = arg.mid(2);
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+            inlineValue = name.mid(eq + 1);
+            name.truncate(eq);
+        }
+        const bool takesValue = RequestValueFields().contains(name) || kToolValueOptions.contains(name);
+        const bool isFlag = RequestFlagFields().contains(name) || kToolFlagOptions.contains(name);
+        if (!takesValue && !isFlag) {
+            error = QStringLiteral("unknown option '--%1'").arg(name);
+            return std::nullopt;
+        }
+        if (seen.contains(name)) {
+            error = QStringLiteral("option '--%1' given twice").arg(name);
+            return std::nullopt;
+        }
+        seen.insert(name);
+        QString value;
+        if (takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments.at(++i);
+            } else {
+                error = QStringLiteral("option '--%1' needs a value").arg(name);
+                return std::nullopt;
+            }
+        } else if (inlineValue) {
+            error = QStringLiteral("option '--%1' takes no value").arg(name);
+            return std::nullopt;
+        } else {
+            value = QStringLiteral("1");
+        }
+        // An empty file name would silently mean the default file.
+        if (kToolValueOptions.contains(name) && value.isEmpty()) {
+            error = QStringLiteral("option '--%1' needs a file name%2")
+                        .arg(name, name == QLatin1String("batch") ? QStringLiteral(" or '-'") : QString());
+            return std::nullopt;
+        }
+        if (name == QLatin1String("db"))
+            line.database = value;
+        else if (name == QLatin1String("dsn"))
+            line.dataSource = value;
+        else if (name == QLatin1String("config"))
+            line.config = value;
+        else if (name == QLatin1String("batch"))
+            line.batch = value;
+        else if (name == QLatin1String("xlsx"))
+            line.xlsx = value;
+        else if (name == QLatin1String("pdf"))
+            line.pdf = value;
+        else if (name == QLatin1String("explain"))
+            line.explain = true;
+        else if (name == QLatin1String("help"))
+            line.help = true;
+        else if (!SetRequestField(line.request, name, value, error))
+            return std::nullopt;
+    }
+    if (line.help)
+        return line;
+    if (seen.contains(QStringLiteral("db")) && seen.contains(QStringLiteral("dsn"))) {
+        error = QStringLiteral("options '--db' and '--dsn' cannot be combined");
+        return std::nullopt;
+    }
+    if (seen.contains(QStringLiteral("dsn")) && line.dataSource.trimmed().isEmpty()) {
+        error = QStringLiteral("option '--dsn' needs a data source name");
+        return std::nullopt;
+    }
+    if (seen.contains(QStringLiteral("batch"))) {
+        // A batch takes every query from its rows.
+        for (const QString &name : seen) {
+            if (RequestValueFields().contains(name) || RequestFlagFields().contains(name)
+                || name == QLatin1String("explain")) {
+                error = QStringLiteral("option '--%1' cannot be combined with '--batch'").arg(name);
+                return std::nullopt;
+            }
+        }
+        return line;
+    }
+    for (const char *document : {"xlsx", "pdf"}) {
+        if (seen.contains(QLatin1String(document))) {
+            error = QStringLiteral("option '--%1' needs '--batch'").arg(QLatin1String(document));
+            return std::nullopt;
+        }
+    }
+    if (!seen.contains(QStringLiteral("process"))) {
+        error = QStringLiteral("missing '--process'");
+        return std::nullopt;
+    }
+    if (!seen.contains(QStringLiteral("item"))) {
+        error = QStringLiteral("missing '--item'");
+        return std::nullopt;
+    }
+    return line;
+}
+
+// ---------------------------------------------------------------------------
+
+TQuerySession::TQuerySession(const QString &databasePath, const QString &configPath) : m_settings(configPath)
+{
+    // The database is read whole and unsealed in memory: nothing is written
+    // anywhere, so no way out of the program (a signal, a closed pipe) can
+    // leave a copy behind.
+    QFile file(databasePath);
+    if (QFileInfo(databasePath).isDir() || !file.exists())
+        throw TarquillError(QStringLiteral("找不到数据库文件“%1”").arg(databasePath));
+    if (!file.open(QIODevice::ReadOnly))
+        throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
+    QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
+    // The program seals the file whenever it is not running; config.ini
+    // says whether it is open (unsealed) right now.
+    if (!m_settings.DatabaseOpen())
+        UnsealDatabaseImage(image, databasePath);
+    if (!m_dm.DataModuleCreate(image, databasePath))
+        throw TarquillError(m_dm.ConnectionError());
+}
+
+TQuerySession::TQuerySession(const DataSource &dataSource, const QString &configPath) : m_settings(configPath)
+{
+    if (!m_dm.DataModuleCreate(ProgramLogin(m_settings, dataSource.name)))
+        throw TarquillError(m_dm.ConnectionError());
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TQuerySession> openSession(const TCommandLine &line, const QString &database, const QString &config)
+{
+    if (!line.dataSource.isEmpty())
+        return std::make_unique<TQuerySession>(TQuerySession::DataSource{line.dataSource}, config);
+    return std::make_unique<TQuerySession>(database, config);
+}
+
+// Writes the answered batch as time-sheet documents.
+bool exportSheet(const TCommandLine &line, const QString &answered, TQueryRunner &runner, QTextStream &err)
+{
+    QString error;
+    std::optional<TTimeSheet> sheet = TTimeSheet::FromCsv(answered.toUtf8(), error);
+    if (sheet)
+        sheet->Recompute(runner); // the same session answers the same; this describes each step
+    const bool ok = sheet && (line.xlsx.isEmpty() || ExportXlsx(*sheet, line.xlsx, error))
+                    && (line.pdf.isEmpty() || ExportPdf(*sheet, line.pdf, error));
+    if (!ok)
+        err << error << Qt::endl;
+    return ok;
+}
+
+int runBatch(const TCommandLine &line, const QString &database, const QString &config, QTextStream &out,
+             QTextStream &err, QIODevice &in, bool progress)
+{
+    QFile file(line.batch);
+    QIODevice *source = &in;
+    if (line.batch != QLatin1String("-")) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << QStringLiteral("无法读取“%1”：%2").arg(line.batch, file.errorString()) << Qt::endl;
+            return 1;
+        }
+        source = &file;
+    }
+    // Row by row: each is read, answered and written before the next, so
+    // memory stays flat however long the batch.
+    TCsvLineReader reader(*source);
+    QStringList header;
+    QString error;
+    if (!reader.Next(header, error)) {
+        err << QStringLiteral("bad header: the batch is empty") << Qt::endl << QueryToolUsage();
+        return 2;
+    }
+    if (!error.isEmpty()) {
+        err << QStringLiteral("bad header: ") << error << Qt::endl << QueryToolUsage();
+        return 2;
+    }
+    const std::optional<TBatchColumns> columns = TBatchColumns::FromHeader(header, error);
+    if (!columns) {
+        err << error << Qt::endl << QueryToolUsage();
+        return 2;
+    }
+    const qsizetype width = header.size();
+
+    std::unique_ptr<TQuerySession> session;
+    try {
+        session = openSession(line, database, config);
+    } catch (const TarquillError &e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+
+    const bool documents = !line.xlsx.isEmpty() || !line.pdf.isEmpty();
+    QString answered; // kept only for the documents
+    const auto write = [&](const QString &record) {
+        out << record;
+        if (documents)
+            answered += record;
+    };
+    write(CsvRecord(columns->Header()));
+    qint64 rows = 0;
+    bool failed = false;
+    QStringList row;
+    while (reader.Next(row, error)) {
+        ++rows;
+        if (progress && rows % 20 == 1)
+            err << QStringLiteral("\r已处理 %1 行").arg(rows) << Qt::flush;
+        QString minutes, rowError = error;
+        if (rowError.isEmpty() && row.size() != width) {
+            rowError = QStringLiteral("第 %1 行有 %2 个字段，表头有 %3 个")
+                           .arg(reader.LineNumber())
+                           .arg(row.size())
+                           .arg(width);
+        } else if (rowError.isEmpty()) {
+            // Blanks around a field are no part of it, whatever the column.
+            QStringList fields = row;
+            for (QString &f : fields)
+                f = f.trimmed();
+            TQueryRequest request;
+            if (columns->Request(fields, request, rowError)) {
+                const TQueryAnswer answer = session->Run(request, false);
+                minutes = answer.result;
+                rowError = answer.ok ? answer.notice : answer.error;
+                failed = failed || !answer.ok;
+            } else {
+                failed = true;
+            }
+        }
+        failed = failed || minutes.isEmpty();
+        write(CsvRecord(columns->Answer(row, minutes, rowError)));
+        // Rows from a pipe may come from a program that waits for each answer.
+        if (source == &in)
+            out.flush();
+        // Nobody reads the answers any more (a full disk, a closed file).
+        if (out.status() != QTextStream::Ok)
+            return 1;
+    }
+    if (progress && rows > 0)
+        err << QStringLiteral("\r已处理 %1 行").arg(rows) << Qt::endl;
+    if (documents && !exportSheet(line, answered, session->Runner(), err))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+bool QueryToolNeedsGui(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--pdf") || a.startsWith(QLatin1String("--pdf=")))
+            return true;
+    }
+    return false;
+}
+
+int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &err, QIODevice &in, bool progress)
+{
+    QString error;
+    const std::optional<TCommandLine> line = ParseCommandLine(arguments, error);
+    if (!line) {
+        err << QStringLiteral("tarquill-query: ") << error << Qt::endl << QueryToolUsage();
+        return 2;
+    }
+    if (line->help) {
+        out << QueryToolUsage();
+        return 0;
+    }
+    const QString database = line->database.isEmpty() ? TProgramFolder::ExecutableDir() + QStringLiteral("data.mdb") : line->database;
+    const QString config = line->config.isEmpty() ? TProgramFolder::ExecutableDir() + QStringLiteral("config.ini") : line->config;
+    if (!line->batch.isEmpty())
+        return runBatch(*line, database, config, out, err, in, progress);
+
+    TQueryAnswer answer;
+    try {
+        answer = openSession(*line, database, config)->Run(line->request, line->explain);
+    } catch (const TarquillError &e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    if (answer.ok)
+        out << answer.result << Qt::endl;
+    for (const QString &l : std::as_const(answer.explain))
+        out << l << Qt::endl;
+    if (!answer.ok) {
+        out.flush();
+        err << answer.error << Qt::endl;
+        return 1;
+    }
+    if (!answer.notice.isEmpty()) {
+        out.flush();
+        err << answer.notice << Qt::endl;
+    }
+    return 0;
+}
