@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
+scripts/check-layers.sh
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARQUILL_SANITIZE=ON
 cmake --build build-check
 export QT_QPA_PLATFORM=offscreen
