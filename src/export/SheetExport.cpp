@@ -1,6 +1,7 @@
 #include "export/SheetExport.h"
 
 #include "base/Csv.h"
+#include "base/OutputFile.h"
 #include "base/NumberText.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <cstdio>
@@ -27,45 +27,6 @@ QStringList headerLabels(const TSheetHeader &h)
 
 QString subtotalText(const TSheetLine &line) { return line.subtotal ? FloatToStr(*line.subtotal) : QString(); }
 
-// A file written under a temporary name beside its target, then renamed
-// over it, so that a failure leaves the old file as it was.
-class TFileSwap
-{
-public:
-    explicit TFileSwap(const QString &target)
-        : m_target(target),
-          m_temp(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(target).fileName())))
-    {
-    }
-    // Reserves the temporary name; false when the folder cannot take it.
-    bool Open(QString &error)
-    {
-        if (!m_temp.open()) {
-            error = QStringLiteral("无法写入“%1”：%2").arg(m_target, m_temp.errorString());
-            return false;
-        }
-        m_temp.close();
-        // Read as any document the user writes, not private as a temporary.
-        m_temp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        return true;
-    }
-    QString TempName() const { return m_temp.fileName(); }
-    bool Commit(QString &error)
-    {
-        if (std::rename(QFile::encodeName(m_temp.fileName()).constData(), QFile::encodeName(m_target).constData())
-            != 0) {
-            error = QStringLiteral("无法写入“%1”").arg(m_target);
-            return false;
-        }
-        m_temp.setAutoRemove(false);
-        return true;
-    }
-
-private:
-    QString m_target;
-    QTemporaryFile m_temp;
-};
-
 // Guards a text against being read as a formula by a spreadsheet program.
 QString guarded(const QString &text)
 {
@@ -82,9 +43,9 @@ std::string utf8(const QString &text) { return text.toStdString(); }
 
 // ---------------------------------------------------------------------------
 
-bool ExportXlsx(const TTimeSheet &sheet, const QString &fileName, QString &error)
+bool ExportXlsx(const TTimeSheet &sheet, const QString &fileName, QString &error, const QStringList &inputs)
 {
-    TFileSwap swap(fileName);
+    TOutputFile swap(fileName, inputs);
     if (!swap.Open(error))
         return false;
     lxw_workbook *book = workbook_new(QFile::encodeName(swap.TempName()).constData());
@@ -225,15 +186,9 @@ QByteArray SpreadsheetCsv(const TTimeSheet &sheet)
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool ExportSpreadsheetCsv(const TTimeSheet &sheet, const QString &fileName, QString &error)
+bool ExportSpreadsheetCsv(const TTimeSheet &sheet, const QString &fileName, QString &error, const QStringList &inputs)
 {
-    QSaveFile file(fileName);
-    const QByteArray data = SpreadsheetCsv(sheet);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = QStringLiteral("无法写入“%1”：%2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteOutputFile(fileName, SpreadsheetCsv(sheet), error, inputs);
 }
 
 // ---------------------------------------------------------------------------
@@ -278,9 +233,9 @@ std::unique_ptr<QTextDocument> SheetDocument(const TTimeSheet &sheet)
     return doc;
 }
 
-bool ExportPdf(const TTimeSheet &sheet, const QString &fileName, QString &error)
+bool ExportPdf(const TTimeSheet &sheet, const QString &fileName, QString &error, const QStringList &inputs)
 {
-    TFileSwap swap(fileName);
+    TOutputFile swap(fileName, inputs);
     if (!swap.Open(error))
         return false;
     {

@@ -2,8 +2,8 @@
 
 // The documents a time sheet is handed over in: an XLSX workbook, a CSV for
 // spreadsheet programs, and a printed or PDF A4 page. Each file is written
-// beside its target under a temporary name and renamed over it only when
-// complete. Each gives false and the reason in Chinese in error.
+// as TOutputFile writes one. Each gives false and the reason in Chinese in
+// error.
 
 #include "standards/TimeSheet.h"
 
@@ -12,14 +12,16 @@
 
 class QTextDocument;
 
-bool ExportXlsx(const TTimeSheet &sheet, const QString &fileName, QString &error);
+// inputs: the files the same run reads, which the output must not replace.
+bool ExportXlsx(const TTimeSheet &sheet, const QString &fileName, QString &error, const QStringList &inputs = {});
 
 // UTF-8 with a byte-order mark; a text that a spreadsheet would take for a
 // formula ("=", "+", "-", "@" first) gets a leading apostrophe.
-bool ExportSpreadsheetCsv(const TTimeSheet &sheet, const QString &fileName, QString &error);
+bool ExportSpreadsheetCsv(const TTimeSheet &sheet, const QString &fileName, QString &error,
+                          const QStringList &inputs = {});
 QByteArray SpreadsheetCsv(const TTimeSheet &sheet);
 
 // The printed page: title, header block, the table (its header repeated on
 // every page), the total; page numbers at the foot. Needs a QGuiApplication.
 std::unique_ptr<QTextDocument> SheetDocument(const TTimeSheet &sheet);
-bool ExportPdf(const TTimeSheet &sheet, const QString &fileName, QString &error);
+bool ExportPdf(const TTimeSheet &sheet, const QString &fileName, QString &error, const QStringList &inputs = {});

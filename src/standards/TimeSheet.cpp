@@ -2,11 +2,11 @@
 
 #include "base/Csv.h"
 #include "base/NumberText.h"
+#include "base/OutputFile.h"
 #include "standards/InputLayouts.h"
 #include "standards/ResultTail.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -334,13 +334,7 @@ std::optional<TTimeSheet> TTimeSheet::FromCsv(const QByteArray &data, QString &e
 
 bool TTimeSheet::SaveTo(const QString &fileName, QString &error) const
 {
-    QSaveFile file(fileName);
-    const QByteArray data = ToCsv();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = QStringLiteral("无法保存“%1”：%2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteOutputFile(fileName, ToCsv(), error, {}, QStringLiteral("保存"));
 }
 
 std::optional<TTimeSheet> TTimeSheet::LoadFrom(const QString &fileName, QString &error)

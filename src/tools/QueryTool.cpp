@@ -193,14 +193,15 @@ std::unique_ptr<TQuerySession> openSession(const TCommandLine &line, const QStri
 }
 
 // Writes the answered batch as time-sheet documents.
-bool exportSheet(const TCommandLine &line, const QString &answered, TQueryRunner &runner, QTextStream &err)
+bool exportSheet(const TCommandLine &line, const QString &answered, TQueryRunner &runner, QTextStream &err,
+                 const QStringList &inputs)
 {
     QString error;
     std::optional<TTimeSheet> sheet = TTimeSheet::FromCsv(answered.toUtf8(), error);
     if (sheet)
         sheet->Recompute(runner); // the same session answers the same; this describes each step
-    const bool ok = sheet && (line.xlsx.isEmpty() || ExportXlsx(*sheet, line.xlsx, error))
-                    && (line.pdf.isEmpty() || ExportPdf(*sheet, line.pdf, error));
+    const bool ok = sheet && (line.xlsx.isEmpty() || ExportXlsx(*sheet, line.xlsx, error, inputs))
+                    && (line.pdf.isEmpty() || ExportPdf(*sheet, line.pdf, error, inputs));
     if (!ok)
         err << error << Qt::endl;
     return ok;
@@ -293,7 +294,9 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
     }
     if (progress && rows > 0)
         err << QStringLiteral("\r已处理 %1 行").arg(rows) << Qt::endl;
-    if (documents && !exportSheet(line, answered, session->Runner(), err))
+    // What this run reads is never replaced by what it writes.
+    const QStringList inputs{line.batch == QLatin1String("-") ? QString() : line.batch, database, config};
+    if (documents && !exportSheet(line, answered, session->Runner(), err, inputs))
         return 1;
     return failed ? 1 : 0;
 }

@@ -367,10 +367,11 @@ bool TfrmSheet::SaveFile(const QString &fileName)
 }
 
 bool TfrmSheet::exportFile(const QString &fileName,
-                           bool (*write)(const TTimeSheet &, const QString &, QString &))
+                           bool (*write)(const TTimeSheet &, const QString &, QString &, const QStringList &))
 {
     QString error;
-    if (!write(m_sheet, fileName, error)) {
+    // An export never replaces the sheet's own file.
+    if (!write(m_sheet, fileName, error, {m_fileName})) {
         ShowInfoBox(this, error, QStringLiteral("信息"));
         return false;
     }

@@ -78,7 +78,7 @@ private:
     void newExecute();
     void reset();
     void printExecute();
-    bool exportFile(const QString &fileName, bool (*write)(const TTimeSheet &, const QString &, QString &));
+    bool exportFile(const QString &fileName, bool (*write)(const TTimeSheet &, const QString &, QString &, const QStringList &));
     QString askSaveName(const QString &caption, const QString &filter, const QString &suffix);
 
     TdmData &m_dm;
