@@ -1,4 +1,5 @@
 #include "base/OutputFile.h"
+#include "export/SheetExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,38 @@ private slots:
         ::umask(old);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(modeOf(dir.filePath(QStringLiteral("private.csv"))) & 07777, mode_t(0600));
+    }
+
+    // A text longer than a workbook cell holds would vanish from the
+    // workbook: the export is refused, naming the step and the column.
+    void workbookCellLimit_data()
+    {
+        QTest::addColumn<int>("noteLength");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("fits") << 32767 << "";
+        QTest::newRow("one too many") << 32768 << "第 2 步的“备注”有 32768 个字符";
+    }
+    void workbookCellLimit()
+    {
+        QFETCH(int, noteLength);
+        QFETCH(QString, refusal);
+        const QByteArray csv = "process,item,in1,in3,material,quantity,note\n"
+                               "车,车外圆,50,120,碳钢,1,short\n"
+                               "车,车外圆,50,120,碳钢,1,"
+                               + QByteArray(noteLength, 'x') + "\n";
+        QString error;
+        const std::optional<TTimeSheet> sheet = TTimeSheet::FromCsv(csv, error);
+        QVERIFY2(sheet, qPrintable(error));
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("sheet.xlsx"));
+        const bool ok = ExportXlsx(*sheet, out, error);
+        if (refusal.isEmpty()) {
+            QVERIFY2(ok, qPrintable(error));
+        } else {
+            QVERIFY(!ok);
+            QVERIFY2(error.contains(refusal) && error.contains(out), qPrintable(error));
+            QVERIFY(!QFile::exists(out));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "export/SheetExport.h"
 
 #include "base/Csv.h"
+#include "base/Errors.h"
 #include "base/OutputFile.h"
 #include "base/NumberText.h"
 
@@ -39,12 +40,48 @@ QString guarded(const QString &text)
 
 std::string utf8(const QString &text) { return text.toStdString(); }
 
+// A workbook row holds at most this many characters in a cell; the writer
+// would drop a longer text without a word, so the export is refused.
+constexpr qsizetype kCellCharacters = 32767;
+// The rows above the steps (title, header block, column captions) and
+// below them (two totals, the left-out line).
+constexpr qsizetype kRowsAbove = 6, kRowsBelow = 3;
+
+bool fitsWorkbook(const TTimeSheet &sheet, const QString &fileName, QString &error)
+{
+    const auto refuse = [&](const QString &why) {
+        error = QStringLiteral("无法导出“%1”：%2").arg(fileName, why);
+        return false;
+    };
+    if (kRowsAbove + sheet.StepCount() + kRowsBelow > static_cast<qsizetype>(LXW_ROW_MAX))
+        return refuse(QStringLiteral("汇总单有 %1 步，超出 XLSX 工作表的 %2 行").arg(sheet.StepCount()).arg(LXW_ROW_MAX));
+    const QStringList labels = headerLabels(sheet.Header());
+    for (const QString &label : labels) {
+        if (label.size() > kCellCharacters)
+            return refuse(QStringLiteral("表头“%1”有 %2 个字符，超出 XLSX 单元格的 %3 个字符")
+                              .arg(ShortText(label), QString::number(label.size()), QString::number(kCellCharacters)));
+    }
+    const QStringList captions = SheetLineCaptions();
+    for (int i = 0; i < sheet.StepCount(); ++i) {
+        const QStringList texts = SheetLineTexts(sheet.Line(i), QString());
+        for (qsizetype c = 0; c < texts.size(); ++c) {
+            if (texts[c].size() > kCellCharacters)
+                return refuse(QStringLiteral("第 %1 步的“%2”有 %3 个字符，超出 XLSX 单元格的 %4 个字符")
+                                  .arg(QString::number(i + 1), captions.value(c), QString::number(texts[c].size()),
+                                       QString::number(kCellCharacters)));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 
 bool ExportXlsx(const TTimeSheet &sheet, const QString &fileName, QString &error, const QStringList &inputs)
 {
+    if (!fitsWorkbook(sheet, fileName, error))
+        return false;
     TOutputFile swap(fileName, inputs);
     if (!swap.Open(error))
         return false;
