@@ -5,6 +5,7 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -379,6 +380,42 @@ void TdmData::dropConnection()
     dropReadings();
 }
 
+QString OdbcValue(const QString &value)
+{
+    // Plain where nothing needs quoting: some drivers take a braced user
+    // name for a different one.
+    static const QRegularExpression plain(QStringLiteral(R"(^[^\s;{}=\[\](),?*!@]+$)"));
+    if (plain.match(value).hasMatch())
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + quoted + QLatin1Char('}');
+}
+
+QString OdbcConnectionTail(const TDataSourceLogin &login)
+{
+    // An empty user or password is left out, so the data source's own
+    // settings apply, as with QODBC's own string.
+    QString tail = login.dataSource;
+    if (!login.user.isEmpty())
+        tail += QStringLiteral(";UID=") + OdbcValue(login.user);
+    if (!login.password.isEmpty())
+        tail += QStringLiteral(";PWD=") + OdbcValue(login.password);
+    return tail;
+}
+
+QString WithoutPassword(const QString &text)
+{
+    // A driver may echo the connection string; its password attribute goes,
+    // whatever the password is. The password itself is never searched for:
+    // a short one would mask harmless words.
+    static const QRegularExpression pwd(QStringLiteral(R"(PWD=(\{([^}]|\}\})*\}|[^;]*))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(pwd, QStringLiteral("PWD=******"));
+    return out;
+}
+
 bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
 {
     dropConnection();
@@ -392,13 +429,12 @@ bool TdmData::DataModuleCreate(const TDataSourceLogin &login)
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    db.setDatabaseName(login.dataSource);
-    db.setUserName(login.user);
-    db.setPassword(login.password);
+    // QODBC would append user and password unquoted: a ";" in the password
+    // would end it. The whole string is ours, each value quoted; QODBC puts
+    // "DSN=" in front.
+    db.setDatabaseName(OdbcConnectionTail(login));
     if (!db.open()) {
-        QString reason = db.lastError().text();
-        if (!login.password.isEmpty())
-            reason.replace(login.password, QStringLiteral("******"));
+        const QString reason = WithoutPassword(db.lastError().text());
         m_connectionError = login.database.isEmpty()
             ? QStringLiteral("无法通过数据源“%1”连接数据库：%2").arg(login.dataSource, reason)
             : QStringLiteral("无法通过数据源“%1”连接数据库“%2”：%3").arg(login.dataSource, login.database, reason);
