@@ -147,6 +147,12 @@ private slots:
             << "配置文件“%1”中 [Config] 的“车”=“" + QString(40, QLatin1Char('x')) + "…”不是数字";
         QTest::newRow("negative") << QByteArray("[Config]\n车=-1\n") << ""
                                   << "配置文件“%1”中 [Config] 的“车”=“-1”：工时系数必须大于 0";
+        QTest::newRow("header without its bracket")
+            << QByteArray("[Other]\n钳=2\n[Config\n车=2\n") << ""
+            << "配置文件“%1”无法使用：第 3 行的节名“[Config”缺少“]”";
+        QTest::newRow("setting above every header")
+            << QByteArray("; saved\n车=2\n[Config]\n钳=2\n") << ""
+            << "配置文件“%1”无法使用：第 2 行“车=2”不在任何节（如 [Config]）之下";
         QTest::newRow("zero") << QByteArray("[config]\n车=0\n") << ""
                               << "配置文件“%1”中 [Config] 的“车”=“0”：工时系数必须大于 0";
     }
@@ -174,7 +180,7 @@ private slots:
 
     void looseLinesAreTolerated()
     {
-        const QByteArray content("garbage without equals\n[Config\n车=0.8\n=\n[Config]\n铣 = 1.5 \n");
+        const QByteArray content("garbage without equals\n[Config]\n=\n铣 = 1.5 \n");
         TIniFile ini(freshPath(&content));
         QCOMPARE(ini.ReadString(QStringLiteral("Config"), QStringLiteral("铣"), QString()), QStringLiteral("1.5"));
     }

@@ -97,6 +97,7 @@ TIniFile::LoadState TIniFile::load(Parsed &into) const
     QString text;
     QString section; // as the lines so far leave it
     bool sectionKnown = true;
+    bool sawSection = false;
     for (int n = 0; n < lines.size(); ++n) {
         QString decoded;
         const bool ok = gbFile ? decodesGb18030(lines.at(n), decoded)
@@ -112,6 +113,7 @@ TIniFile::LoadState TIniFile::load(Parsed &into) const
                 // them out of the section above.
                 sectionKnown = false;
                 text += QStringLiteral("[\x01unreadable %1]\n").arg(n + 1);
+                sawSection = true;
             } else {
                 bad.section = section;
                 bad.sectionKnown = sectionKnown;
@@ -122,9 +124,22 @@ TIniFile::LoadState TIniFile::load(Parsed &into) const
             continue;
         }
         const QString trimmed = decoded.trimmed();
+        // A header without its "]" or a setting above every header would be
+        // read into no section or the wrong one: its value would be lost
+        // without a word.
+        if (trimmed.startsWith(QLatin1Char('[')) && !trimmed.contains(QLatin1Char(']'))) {
+            into.problem = QStringLiteral("第 %1 行的节名“%2”缺少“]”").arg(n + 1).arg(ShortText(trimmed));
+            return LoadState::Damaged;
+        }
+        const bool comment = trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+        if (!comment && trimmed.contains(QLatin1Char('=')) && !trimmed.startsWith(QLatin1Char('[')) && !sawSection) {
+            into.problem = QStringLiteral("第 %1 行“%2”不在任何节（如 [Config]）之下").arg(n + 1).arg(ShortText(trimmed));
+            return LoadState::Damaged;
+        }
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
             section = trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed();
             sectionKnown = true;
+            sawSection = true;
         }
         text += decoded + QLatin1Char('\n');
     }
