@@ -292,11 +292,14 @@ private slots:
                                       "80 大于表“LA”中最大的列 40）";
         QTest::newRow("list past the last key") << "车" << 18 << "LH" << L{"40", "", "", ""} << "8"
                                                 << "注意：结果超出表的范围，是外推值（D 40 大于表“LH”中最大的 D 20）";
-        QTest::newRow("below the first key is inside") << "车" << 1 << "LA" << L{"5", "", "20", ""} << "5" << "";
+        QTest::newRow("below the first key is noticed") << "车" << 1 << "LA" << L{"5", "", "20", ""} << "5"
+                                                       << "注意：结果超出表的范围，是外推值（D 5 小于表“LA”中最小的 D 10）";
+        QTest::newRow("below the first column is noticed") << "车" << 1 << "LA" << L{"15", "", "5", ""} << "3.75"
+                                                          << "注意：结果超出表的范围，是外推值（5 小于表“LA”中最小的列 10）";
         QTest::newRow("milling width below the table") << "铣" << 2 << "MW" << L{"25", "5", "1.5", ""} << "<error>"
                                                        << "宽度 5 小于表“MW”中最小的 宽度 10，表中查不到！";
         QTest::newRow("milling depth below the table reads from 0") << "铣" << 2 << "MW" << L{"25", "15", "0.5", ""}
-                                                                    << "1.9" << "";
+            << "1.9" << "注意：结果超出表的范围，是外推值（深度 0.5 小于表“MW”中最小的 深度 1）";
         QTest::newRow("planing height below the table") << "刨" << 4 << "PW" << L{"200", "20", "2", ""} << "<error>"
                                                         << "L 2 小于表“PW”中最小的 L 5，表中查不到！";
     }

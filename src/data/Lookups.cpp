@@ -146,6 +146,9 @@ void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, doubl
         return q.AsFloat(keyColumn);
     };
     q.First();
+    // Below the first key the time shrinks in proportion (through 0): an
+    // answer outside the table as much as one past its last key.
+    const bool below = key() > X;
     while (!q.Eof()) {
         const double v = key();
         if (v < X) {
@@ -164,6 +167,9 @@ void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, doubl
         RowHigh = key();
     if (X > RowHigh)
         dm.NoteBeyondTable(QStringLiteral("%1 %2 大于表“%3”中最大的 %1 %4")
+                               .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
+    else if (below)
+        dm.NoteBeyondTable(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4")
                                .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
 }
 
@@ -197,6 +203,8 @@ void FindColumnBracket(TdmData &dm, double &ColLow, double &ColHigh, int StartIn
         ColHigh = column(i - 1);
     if (X > ColHigh)
         dm.NoteBeyondTable(QStringLiteral("%1 大于表“%2”中最大的列 %3").arg(num(X), q.Table(), num(ColHigh)));
+    else if (X < column(StartIndex))
+        dm.NoteBeyondTable(QStringLiteral("%1 小于表“%2”中最小的列 %3").arg(num(X), q.Table(), num(column(StartIndex))));
 }
 
 void ReadColumnPair(TdmData &dm, double &ColLow, double &ColHigh, double &ValLow, double RowKey, double &ValHigh,
