@@ -106,6 +106,37 @@ private slots:
         else
             QVERIFY(!QFile::exists(path));
     }
+
+    // The header of the standards database says whether it is sealed; one
+    // of another origin does not.
+    void stateFromHeader_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("state");
+        QByteArray ours(100, '\0');
+        ours.replace(68, 4, "TQLL");
+        QByteArray sealed = ours;
+        sealed[66] = 0x54; // 0 ^ 'T'
+        sealed[68] = 0x18; // 'T' ^ 'L'
+        QTest::newRow("ours, unsealed") << ours << int(TSealState::Unsealed);
+        QTest::newRow("ours, sealed") << sealed << int(TSealState::Sealed);
+        QTest::newRow("no application id") << QByteArray(100, '\0') << int(TSealState::Unknown);
+        QTest::newRow("another application id") << QByteArray(100, '\0').replace(68, 4, "ABCD")
+                                                << int(TSealState::Unknown);
+        QTest::newRow("too short") << ours.left(90) << int(TSealState::Unknown);
+    }
+    void stateFromHeader()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, state);
+        QCOMPARE(int(SealStateOf(head)), state);
+        if (state == int(TSealState::Sealed)) {
+            // And the seal of the unsealed bytes is exactly these.
+            QByteArray image = head;
+            UnsealDatabaseImage(image, QStringLiteral("x"));
+            QCOMPARE(int(SealStateOf(image)), int(TSealState::Unsealed));
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSeal)

@@ -45,29 +45,38 @@ private slots:
     void secondCopyRefused();
     void staleLockDoesNotBlock();
     void unwritableSettings();
+    void secondUserClosingSealsNothing();
     void missingDatabaseStillShowsWindow();
     void splash();
 };
 
 void TestStartup::sealAndFlag_data()
 {
-    QTest::addColumn<QString>("config"); // empty: no config.ini
-    QTest::addColumn<bool>("unsealed");  // whether start-up unseals
+    QTest::addColumn<QString>("config");     // empty: no config.ini
+    QTest::addColumn<bool>("startsSealed");  // the file as the last run left it
     QTest::newRow("first start, no config.ini") << "" << true;
     QTest::newRow("flag false") << "[Config]\nbGroup=1\n[config]\nDBdata=0\n" << true;
     QTest::newRow("flag left true by a crash") << "[config]\nDBdata=1\n" << false;
+    // The file's own header wins over a flag that disagrees with it.
+    QTest::newRow("flag true, file sealed") << "[config]\nDBdata=1\n" << true;
+    QTest::newRow("flag false, file left unsealed") << "[config]\nDBdata=0\n" << false;
 }
 
 void TestStartup::sealAndFlag()
 {
     QFETCH(QString, config);
-    QFETCH(bool, unsealed);
+    QFETCH(bool, startsSealed);
     WindowRig rig;
     rig.UseShippedDatabase();
     if (!config.isEmpty())
         rig.WriteConfig(config);
     const QByteArray sealed = fileBytes(rig.DataPath());
     QVERIFY(sealed.size() > 91);
+    if (!startsSealed) {
+        QFile file(rig.DataPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(unsealedCopy(sealed));
+    }
     {
         TProgram program(rig.dir.path(), 0);
         QVERIFY(program.Start());
@@ -75,19 +84,38 @@ void TestStartup::sealAndFlag()
         QVERIFY(rig.Config().contains(QStringLiteral("DBdata=1")));
         if (config.isEmpty())
             QCOMPARE(rig.Config(), QStringLiteral("[config]\nDBdata=1\n"));
-        const QByteArray open = fileBytes(rig.DataPath());
-        QCOMPARE(open, unsealed ? unsealedCopy(sealed) : sealed);
-        if (unsealed) {
-            // The unsealed file is a working database: the lathe list is in.
-            QVERIFY(program.MainForm()->cbWorks->count() > 1);
-        }
+        // Unsealed exactly once, whatever the flag said.
+        QCOMPARE(fileBytes(rig.DataPath()), unsealedCopy(sealed));
+        // The unsealed file is a working database: the lathe list is in.
+        QVERIFY(program.MainForm()->cbWorks->count() > 1);
         program.MainForm()->close();
         QVERIFY(rig.Config().contains(QStringLiteral("DBdata=0")));
         if (config.startsWith(QLatin1String("[Config]")))
             QVERIFY(rig.Config().contains(QStringLiteral("bGroup=1")));
-        if (unsealed)
-            QCOMPARE(fileBytes(rig.DataPath()), sealed);
+        QCOMPARE(fileBytes(rig.DataPath()), sealed);
     }
+    QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+}
+
+// Two users running in one folder: the second to close finds the file
+// sealed already and leaves it so.
+void TestStartup::secondUserClosingSealsNothing()
+{
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    const QByteArray sealed = fileBytes(rig.DataPath());
+    TShell first(rig.dir.path()), second(rig.dir.path());
+    TdmData dm;
+    first.Prepare();
+    second.Prepare();
+    QCOMPARE(fileBytes(rig.DataPath()), unsealedCopy(sealed));
+    TfrmMain a(dm, first.Settings(), first.Folder()), b(dm, second.Settings(), second.Folder());
+    first.Attach(a);
+    second.Attach(b);
+    a.close();
+    QCOMPARE(fileBytes(rig.DataPath()), sealed);
+    b.close();
+    QCOMPARE(fileBytes(rig.DataPath()), sealed);
     QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
 }
 

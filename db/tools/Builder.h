@@ -13,4 +13,3 @@ void WriteDatabase(const Sources &sources, const QString &file);
 
 // The application id stamped into the header, so that the seal (which
 // chains the header bytes 66..90) changes the file.
-constexpr int kApplicationId = 0x54514C4C; // "TQLL"

@@ -76,3 +76,39 @@ void UnsealDatabaseImage(QByteArray &image, const QString &name)
 }
 
 void UnsealDatabaseFile(const QString &path) { transformFile(path, UnsealBytes); }
+
+namespace {
+
+quint32 applicationId(const unsigned char *at)
+{
+    return quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | quint32(at[3]);
+}
+
+} // namespace
+
+TSealState SealStateOf(const QByteArray &head)
+{
+    if (head.size() < kMinSize)
+        return TSealState::Unknown;
+    unsigned char id[4];
+    for (int i = 0; i < 4; ++i)
+        id[i] = static_cast<unsigned char>(head.at(68 + i));
+    if (applicationId(id) == kApplicationId)
+        return TSealState::Unsealed;
+    unsigned char bytes[kCount];
+    for (int i = 0; i < kCount; ++i)
+        bytes[i] = static_cast<unsigned char>(head.at(offsetOf(i)));
+    UnsealBytes(bytes);
+    // Bytes 68 and 70 are b1 and b2 of the chain; 69 and 71 are never touched.
+    id[0] = bytes[1];
+    id[2] = bytes[2];
+    return applicationId(id) == kApplicationId ? TSealState::Sealed : TSealState::Unknown;
+}
+
+TSealState SealStateOfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TSealState::Unknown;
+    return SealStateOf(file.read(kMinSize));
+}

@@ -18,3 +18,14 @@ void UnsealDatabaseImage(QByteArray &image, const QString &name);
 // The same transformations on thirteen bytes in memory (b0..b12).
 void SealBytes(unsigned char bytes[13]);
 void UnsealBytes(unsigned char bytes[13]);
+
+// What a database file's header says of its seal. The standards database
+// carries the application id "TQLL" in bytes 68..71, and the seal changes
+// byte 68; a database without that id (one of another origin) does not
+// say, and whoever asks goes by what it knows otherwise.
+constexpr quint32 kApplicationId = 0x54514C4C; // "TQLL"
+enum class TSealState { Unsealed, Sealed, Unknown };
+// head: the file's first bytes (at least 91 of them, else Unknown).
+TSealState SealStateOf(const QByteArray &head);
+// Unknown too when the file cannot be read.
+TSealState SealStateOfFile(const QString &path);

@@ -16,9 +16,25 @@ TDatabaseSeal::TDatabaseSeal(const TProgramFolder &folder, TSettings &settings)
 
 void TDatabaseSeal::Open()
 {
-    if (m_settings.DatabaseOpen()) {
+    // The file's own header decides where it can tell; the flag only where
+    // it cannot. A flag left wrong by a crash with config.ini unwritable
+    // then never unseals a file twice.
+    // An unreadable config.ini stops here, before the file is touched.
+    const bool flag = m_settings.DatabaseOpen();
+    switch (SealStateOfFile(m_path)) {
+    case TSealState::Unsealed:
         m_unsealed = true;
+        if (!flag)
+            m_settings.SetDatabaseOpen(true);
         return;
+    case TSealState::Sealed:
+        break;
+    case TSealState::Unknown:
+        if (flag) {
+            m_unsealed = true;
+            return;
+        }
+        break;
     }
     UnsealDatabaseFile(m_path);
     m_unsealed = true;
@@ -28,10 +44,12 @@ void TDatabaseSeal::Open()
 void TDatabaseSeal::Close()
 {
     // A file this run never unsealed (config.ini unreadable, unseal failed)
-    // is left alone: sealing it again would seal it twice.
+    // is left alone: sealing it again would seal it twice. So is one that
+    // another user of the folder has sealed already.
     if (!m_unsealed)
         return;
-    SealDatabaseFile(m_path);
+    if (SealStateOfFile(m_path) != TSealState::Sealed)
+        SealDatabaseFile(m_path);
     m_unsealed = false;
     m_settings.SetDatabaseOpen(false);
 }

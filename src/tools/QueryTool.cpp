@@ -167,9 +167,10 @@ TQuerySession::TQuerySession(const QString &databasePath, const QString &configP
     QByteArray image = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
-    // The program seals the file whenever it is not running; config.ini
-    // says whether it is open (unsealed) right now.
-    if (!m_settings.DatabaseOpen())
+    // The program seals the file whenever it is not running: its header
+    // says whether it is open (unsealed) right now, else config.ini does.
+    const TSealState state = SealStateOf(image);
+    if (state == TSealState::Sealed || (state == TSealState::Unknown && !m_settings.DatabaseOpen()))
         UnsealDatabaseImage(image, databasePath);
     if (!m_dm.DataModuleCreate(image, databasePath))
         throw TarquillError(m_dm.ConnectionError());
