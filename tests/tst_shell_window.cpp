@@ -12,6 +12,7 @@
 #include "ui/UnitHelp.h"
 #include "ui/UnitOption.h"
 #include "ui/UnitWizard.h"
+#include "ui/unitAbout.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -149,6 +150,47 @@ private slots:
         QVERIFY(rig.Config().contains(QStringLiteral("车=1.25")));
         rig.frm->OptionSetting->trigger();
         QCOMPARE(seen.size(), 2);
+    }
+
+    // A copy of the program in a second folder finds Vemora registered by
+    // the first: it says so once, reads the first folder's database as the
+    // data source says, leaves its own file sealed, and the about box
+    // names the database in use.
+    void dataSourceOfAnotherFolder()
+    {
+        WindowRig first;
+        first.UseShippedDatabase();
+        {
+            TProgram program(first.dir.path(), 0);
+            QVERIFY(program.Start());
+            program.MainForm()->close();
+        }
+        WindowRig second; // the same home: the user's odbc.ini of the first
+        second.UseShippedDatabase();
+        const QString ini = home(first) + QStringLiteral("/.odbc.ini");
+        qputenv("ODBCINI", QFile::encodeName(ini));
+        const QByteArray sealed = read(second.DataPath());
+        const QByteArray iniBefore = read(ini);
+        {
+            TProgram program(second.dir.path(), 0);
+            QVERIFY(program.Start());
+            QCOMPARE(second.boxes.Texts().size(), 1);
+            const QString text = second.boxes.Texts().at(0);
+            QVERIFY2(text.contains(first.DataPath()) && text.contains(second.DataPath()) && text.contains(ini),
+                     qPrintable(text));
+            QCOMPARE(read(second.DataPath()), sealed);
+            QStringList about;
+            TDialogHook hook([&](QDialog &dialog) {
+                if (auto *box = qobject_cast<TfrmAbout *>(&dialog))
+                    about << box->lblDatabase->text();
+                return int(QDialog::Accepted);
+            });
+            program.MainForm()->acHelpAbout->trigger();
+            QCOMPARE(about, QStringList{QStringLiteral("数据库：%1（不是本程序文件夹中的数据库）").arg(first.DataPath())});
+            program.MainForm()->close();
+        }
+        QCOMPARE(read(second.DataPath()), sealed);
+        QCOMPARE(read(ini), iniBefore);
     }
 
     void aboutFromTheWindow()

@@ -31,5 +31,9 @@ bool DataSourceRegistered(const QString &dataSource);
 // refuses fails with a TarquillError naming the file.
 void RegisterDataSource(const QString &databasePath, const QString &dataSource);
 
+// The database file a data source of the driver above points at; empty for
+// a data source of another driver (a server) or none at all.
+QString DataSourceDatabaseFile(const QString &dataSource);
+
 // The user's odbc.ini as unixODBC sees it (ODBCINI, else ~/.odbc.ini).
 QString UserDataSourceFile();

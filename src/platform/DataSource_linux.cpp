@@ -109,6 +109,13 @@ QString UserDataSourceFile()
     return QDir::homePath() + QStringLiteral("/.odbc.ini");
 }
 
+QString DataSourceDatabaseFile(const QString &dataSource)
+{
+    if (readValue(dataSource, QStringLiteral("Driver")) != kDataSourceDriver)
+        return QString();
+    return readValue(dataSource, QStringLiteral("Database"));
+}
+
 bool DataSourceRegistered(const QString &dataSource)
 {
     return readValue(QString::fromLatin1(kDataSourcesSection), dataSource) == kDataSourceDriver;

@@ -13,6 +13,8 @@
 #include "ui/UnitWizard.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
@@ -29,6 +31,18 @@ void guarded(QWidget *owner, const std::function<void()> &step)
     } catch (const std::exception &e) {
         ShowErrorBox(owner, QString::fromLocal8Bit(e.what()));
     }
+}
+
+// The file a data source points at when it is not this folder's own;
+// empty when it is, or when the data source leads to no file.
+QString otherDatabase(const QString &inUse, const QString &own)
+{
+    if (inUse.isEmpty())
+        return QString();
+    const QFileInfo a(inUse), b(own);
+    const bool same = a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath()
+                                               : QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+    return same ? QString() : inUse;
 }
 
 } // namespace
@@ -48,15 +62,36 @@ void TShell::Prepare()
             ExecDialog(wizard);
         }
     });
-    guarded(nullptr, [this] { m_seal.Open(); });
+    // A data source registered by a copy of the program in another folder
+    // is left alone, but it is said, and this folder's file is not
+    // unsealed: it is not the one in use.
+    const QString elsewhere = otherDatabase(DataSourceDatabaseFile(kDataSourceName), m_folder.DatabasePath());
+    if (elsewhere.isEmpty()) {
+        guarded(nullptr, [this] { m_seal.Open(); });
+    } else {
+        ShowInfoBox(nullptr,
+                    QStringLiteral("数据源“%1”指向另一个数据库“%2”，查询将使用它，而不是本程序文件夹中的“%3”。"
+                                   "要使用本文件夹的数据库，请把“%4”中 [%1] 一节的 Database= 改为“%3”，"
+                                   "或删去该节后重新启动本程序！")
+                        .arg(kDataSourceName, elsewhere, m_folder.DatabasePath(), UserDataSourceFile()),
+                    QStringLiteral("信息"));
+    }
     guarded(nullptr, [this] {
         if (!DataSourceRegistered(kDataSourceName))
             RegisterDataSource(m_folder.DatabasePath(), kDataSourceName);
     });
+    const QString file = DataSourceDatabaseFile(kDataSourceName);
+    if (!elsewhere.isEmpty())
+        m_databaseNote = QStringLiteral("数据库：%1（不是本程序文件夹中的数据库）").arg(elsewhere);
+    else if (!file.isEmpty())
+        m_databaseNote = QStringLiteral("数据库：%1").arg(file);
+    else
+        m_databaseNote = QStringLiteral("数据库：数据源“%1”").arg(kDataSourceName);
 }
 
 void TShell::Attach(TfrmMain &window)
 {
+    window.SetDatabaseNote(m_databaseNote);
     // The window closes even when the file cannot be sealed: the message
     // says why, and the flag stays as it was so the next start knows.
     QObject::connect(&window, &TfrmMain::Closing, &window,

@@ -27,6 +27,8 @@ public:
     void Attach(TfrmMain &window);
 
     const TProgramFolder &Folder() const { return m_folder; }
+    // The database the data source leads to, as the about box names it.
+    const QString &DatabaseNote() const { return m_databaseNote; }
     const QString &AppDir() const { return m_folder.AppDir(); }
     TSettings &Settings() { return m_settings; }
 
@@ -34,6 +36,7 @@ private:
     TProgramFolder m_folder;
     TSettings m_settings;
     TDatabaseSeal m_seal;
+    QString m_databaseNote;
 };
 
 // The program from launch to exit: the single-copy lock, the splash, the

@@ -411,7 +411,7 @@ void TfrmMain::acHelpAboutExecute()
 {
     if (frmAbout)
         return;
-    TfrmAbout dialog(this);
+    TfrmAbout dialog(this, m_databaseNote);
     frmAbout = &dialog;
     const struct Clear
     {

@@ -49,6 +49,8 @@ public:
     ~TfrmMain() override;
 
     TdmData &dmData() const { return m_dm; }
+    // Which database the data module reads, for the about box.
+    void SetDatabaseNote(const QString &note) { m_databaseNote = note; }
     TSettings &Settings() const { return m_settings; }
     const QString &AppDir() const;
 
@@ -164,6 +166,7 @@ private:
     TSettings &m_settings;
     const TProgramFolder &m_folder;
     std::optional<TQueryRequest> m_lastQuery;
+    QString m_databaseNote;
     TfrmSheet *m_sheetWindow = nullptr;
     TfrmExplain *m_explainWindow = nullptr;
     std::unique_ptr<TfrmHelp> m_help;

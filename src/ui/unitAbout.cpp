@@ -52,7 +52,7 @@ QLabel *linkLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
+TfrmAbout::TfrmAbout(QWidget *parent, const QString &database) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("“Tarquill”"));
@@ -74,6 +74,10 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
 
     lblVersion = new QLabel(QStringLiteral("Ver: 1.03"), this);
     lblVersion->setAlignment(Qt::AlignCenter);
+    lblDatabase = new QLabel(database, this);
+    lblDatabase->setAlignment(Qt::AlignCenter);
+    lblDatabase->setWordWrap(true);
+    lblDatabase->setVisible(!database.isEmpty());
     lblMail = linkLabel(MakerMail(), this);
     lblHttp = linkLabel(MakerHomePage(), this);
     lblMail->installEventFilter(this);
@@ -86,6 +90,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     layout->addWidget(new TShadowTitle(this));
     layout->addWidget(word);
     layout->addWidget(lblVersion);
+    layout->addWidget(lblDatabase);
     layout->addSpacing(6);
     layout->addWidget(lblMail);
     layout->addWidget(lblHttp);

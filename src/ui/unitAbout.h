@@ -12,9 +12,10 @@ class TfrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmAbout(QWidget *parent = nullptr);
+    // database: which database the program reads; no line when empty.
+    explicit TfrmAbout(QWidget *parent = nullptr, const QString &database = QString());
 
-    QLabel *lblVersion, *lblMail, *lblHttp;
+    QLabel *lblVersion, *lblDatabase, *lblMail, *lblHttp;
     QPushButton *sbClose;
 
     void FormShow();
