@@ -4,6 +4,7 @@
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
 #include "standards/ResultTail.h"
+#include "standards/WorkItems.h"
 
 // Small standards tables, one or two per lookup kind.
 static QStringList computationTables()
@@ -388,6 +389,75 @@ private slots:
         QVERIFY(layout);
         QCOMPARE(QStringList(layout->labels.begin(), layout->labels.end()).join(QLatin1Char('|')), labels);
         QCOMPARE(layout->enablesThread, thread);
+    }
+
+    // Every row of the work-item table, past the list too: the lookup has
+    // its number of key columns and arguments, takes only sizes converted
+    // and refused before it, and those are the fields the window shows.
+    void workItemRows_data()
+    {
+        QTest::addColumn<int>("process");
+        QTest::addColumn<int>("position");
+        for (TProcess p : kProcesses) {
+            for (int position = 0; position <= static_cast<int>(ListedWorkItems(p).size()) + 2; ++position)
+                QTest::addRow("%s %d", qPrintable(ProcessKey(p)), position) << static_cast<int>(p) << position;
+        }
+    }
+    void workItemRows()
+    {
+        QFETCH(int, process);
+        QFETCH(int, position);
+        const TWorkItem &item = WorkItemAt(static_cast<TProcess>(process), position);
+        const auto fields = [](const TFieldOrder &order) {
+            QList<int> list;
+            for (int f : order) {
+                if (f != 0)
+                    list << f;
+            }
+            return list;
+        };
+        const QList<int> reads = fields(item.reads);
+        QList<int> taken;
+        for (const TItemArg &a : item.args) {
+            for (int f : {a.field, a.plus}) {
+                if (f != 0 && !taken.contains(f))
+                    taken << f;
+            }
+        }
+        for (int f : reads)
+            QVERIFY(f >= 1 && f <= 4 && reads.count(f) == 1);
+        if (!HasTable(item)) {
+            QVERIFY(fields(item.refuses).isEmpty() && taken.isEmpty() && item.keys.isEmpty());
+            QCOMPARE(item.notice.isEmpty(), item.lookup != TItemLookup::Notice);
+            return;
+        }
+        QVERIFY(item.notice.isEmpty());
+        // {key columns, arguments} of each lookup; a list may repeat its key.
+        const QHash<TItemLookup, QPair<int, int>> shape{{TItemLookup::OneWay, {1, 1}},
+                                                        {TItemLookup::TwoWay, {1, 2}},
+                                                        {TItemLookup::ThreeWay, {2, 3}},
+                                                        {TItemLookup::LongPlusShort, {2, 4}},
+                                                        {TItemLookup::MeanOfThree, {3, 4}}};
+        const int keys = item.lookup == TItemLookup::OneWay ? 1 : item.keys.size();
+        QCOMPARE(keys, shape.value(item.lookup).first);
+        int args = 0;
+        while (args < 4 && item.args[args].field != 0)
+            ++args;
+        QCOMPARE(args, shape.value(item.lookup).second);
+        QList<int> refuses = fields(item.refuses), sortedReads = reads;
+        std::sort(refuses.begin(), refuses.end());
+        std::sort(sortedReads.begin(), sortedReads.end());
+        std::sort(taken.begin(), taken.end());
+        QCOMPARE(refuses, sortedReads);
+        QCOMPARE(taken, sortedReads);
+        if (item.inputs) {
+            QList<int> shown{1};
+            for (int i = 1; i < 4; ++i) {
+                if (!item.inputs->labels[i].isEmpty())
+                    shown << i + 1;
+            }
+            QCOMPARE(shown, sortedReads);
+        }
     }
 };
 

@@ -198,24 +198,25 @@ QVector<QVector<int>> checkFullGrid(const CsvTable &t, const Report &report)
     return runs;
 }
 
-void checkStandardTable(const CsvTable &t, const ItemLayout &layout, const QStringList &allowed, QStringList &out)
+void checkStandardTable(const CsvTable &t, const TWorkItem &item, const QStringList &allowed, QStringList &out)
 {
     const Report report{out, t.name};
-    QStringList keys = KeyFields(layout);
+    QStringList keys = KeyFields(item);
     if (!headerIs(t, keys, report) || !rowsComplete(t, report))
         return;
     if (t.rows.isEmpty()) {
         report(QStringLiteral("no rows"));
         return;
     }
-    if (layout.shape == Shape::List || layout.shape == Shape::ListDL) {
+    if (item.lookup == TItemLookup::OneWay) {
         const int hour = keys.size() - 1;
         if (t.header.size() != keys.size())
             report(QStringLiteral("a list has only the columns %1").arg(keys.join(',')));
         checkAscending(t, 0, report);
         for (const QStringList &row : t.rows) {
-            if (layout.shape == Shape::ListDL && row[1] != row[0]) {
-                report(QStringLiteral("L %1 differs from D %2").arg(row[1], row[0]));
+            // A second key column repeats the first.
+            if (item.keys.size() > 1 && row[1] != row[0]) {
+                report(QStringLiteral("%1 %2 differs from %3 %4").arg(keys[1], row[1], keys[0], row[0]));
                 break;
             }
         }
@@ -225,18 +226,18 @@ void checkStandardTable(const CsvTable &t, const ItemLayout &layout, const QStri
     const int start = keys.size();
     checkColumns(t, start, report);
     QVector<QVector<int>> runs{allRows(t.rows.size())};
-    switch (layout.shape) {
-    case Shape::Grid:
+    switch (item.lookup) {
+    case TItemLookup::TwoWay:
         checkAscending(t, 0, report);
         break;
-    case Shape::StepShaft:
+    case TItemLookup::LongPlusShort:
         checkAscending(t, t.name.endsWith(QStringLiteral("（短）")) ? 1 : 0, report);
         break;
-    case Shape::StepBore:
-        for (int f = 0; f < 3; ++f)
+    case TItemLookup::MeanOfThree:
+        for (int f = 0; f < item.keys.size(); ++f)
             checkAscending(t, f, report);
         break;
-    case Shape::Grid2:
+    case TItemLookup::ThreeWay:
         runs = checkFullGrid(t, report);
         break;
     default:
@@ -250,19 +251,21 @@ QMap<QString, QStringList> checkProcesses(const Sources &s, QStringList &out)
 {
     QMap<QString, QStringList> items;
     QSet<QString> seen, referenced;
-    for (const ProcessLayout &process : ProcessLayouts()) {
-        const Report report{out, process.name};
-        if (!s.lists.contains(process.name)) {
+    for (TProcess process : kProcesses) {
+        const QString name = ProcessKey(process);
+        const auto expected = ListedWorkItems(process);
+        const Report report{out, name};
+        if (!s.lists.contains(name)) {
             report(QStringLiteral("process list missing"));
             continue;
         }
-        const CsvTable &list = s.lists[process.name];
+        const CsvTable &list = s.lists[name];
         if (list.header != QStringList{QStringLiteral("工步")} || !rowsComplete(list, report)) {
             report(QStringLiteral("a process list has the one column 工步"));
             continue;
         }
-        if (list.rows.size() != process.items.size()) {
-            report(QStringLiteral("%1 work items, the program expects %2").arg(list.rows.size()).arg(process.items.size()));
+        if (list.rows.size() != qsizetype(expected.size())) {
+            report(QStringLiteral("%1 work items, the program expects %2").arg(list.rows.size()).arg(expected.size()));
             continue;
         }
         for (int i = 0; i < list.rows.size(); ++i) {
@@ -272,16 +275,16 @@ QMap<QString, QStringList> checkProcesses(const Sources &s, QStringList &out)
                 continue;
             }
             seen << item;
-            items[process.name] << item;
-            const ItemLayout &layout = process.items[i];
-            if (layout.shape == Shape::None && s.standards.contains(item))
+            items[name] << item;
+            const TWorkItem &shape = expected[i];
+            if (!HasTable(shape) && s.standards.contains(item))
                 Report{out, item}(QStringLiteral("this work item has no table in the program"));
-            for (const QString &table : TablesOf(item, layout.shape)) {
+            for (const QString &table : TablesOf(item, shape)) {
                 referenced << table;
                 if (!s.standards.contains(table))
                     Report{out, table}(QStringLiteral("standard-time table missing"));
                 else
-                    checkStandardTable(s.standards[table], layout, AllowedFalls(s, table), out);
+                    checkStandardTable(s.standards[table], shape, AllowedFalls(s, table), out);
             }
         }
     }
@@ -424,8 +427,8 @@ QStringList CheckSources(const Sources &sources)
         allItems << names;
     checkNotes(sources, allItems, out);
     QStringList processes;
-    for (const ProcessLayout &p : ProcessLayouts())
-        processes << p.name;
+    for (TProcess p : kProcesses)
+        processes << ProcessKey(p);
     checkMaterials(sources, processes, out);
     checkNamedCoefficients(sources, kRoughnessTable, QStringLiteral("粗糙度"),
                            {"0.2", "0.4", "0.8", "1.6", "3.2", "6.3", "12.5", "25"}, QStringLiteral("3.2"), out);

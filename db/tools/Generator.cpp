@@ -30,17 +30,18 @@ QVector<double> sameLength(const TableParams &p, const char *key, qsizetype n)
     return values;
 }
 
-GeneratedTable generate(const TableParams &p, const ItemLayout &layout, const QString &name)
+GeneratedTable generate(const TableParams &p, const TWorkItem &item, const QString &name)
 {
     const Model model = FindModel(p.Text("model"));
-    GeneratedTable t{name, KeyFields(layout), {}};
+    GeneratedTable t{name, KeyFields(item), {}};
     const QVector<double> rows = p.List("rows");
 
-    if (layout.shape == Shape::List || layout.shape == Shape::ListDL) {
+    if (item.lookup == TItemLookup::OneWay) {
         for (double d : rows) {
             const CellInput in{d, 0, 0, 0, p.Or("col_add", 0) + p.Or("col_ratio", 0) * d};
-            QStringList r{FloatToStr(d)};
-            if (layout.shape == Shape::ListDL)
+            // Every key column of a list holds the same size.
+            QStringList r;
+            for (qsizetype k = 0; k < item.keys.size(); ++k)
                 r << FloatToStr(d);
             t.rows << (r << cellText(p, model, in));
         }
@@ -56,17 +57,17 @@ GeneratedTable generate(const TableParams &p, const ItemLayout &layout, const QS
         }
         t.rows << keys;
     };
-    switch (layout.shape) {
-    case Shape::Grid:
+    switch (item.lookup) {
+    case TItemLookup::TwoWay:
         for (double k : rows)
             row({FloatToStr(k)}, {k, 0, 0, 0, 0});
         break;
-    case Shape::Grid2:
+    case TItemLookup::ThreeWay:
         for (double k : rows)
             for (double k2 : p.List("keys2"))
                 row({FloatToStr(k), FloatToStr(k2)}, {k, k2, 0, 0, 0});
         break;
-    case Shape::StepShaft: {
+    case TItemLookup::LongPlusShort: {
         const bool longTable = name.endsWith(QStringLiteral("（长）"));
         const QVector<double> beside = sameLength(p, "beside", rows.size());
         for (int i = 0; i < rows.size(); ++i) {
@@ -75,7 +76,7 @@ GeneratedTable generate(const TableParams &p, const ItemLayout &layout, const QS
         }
         break;
     }
-    case Shape::StepBore: {
+    case TItemLookup::MeanOfThree: {
         const QVector<double> d1 = sameLength(p, "beside", rows.size());
         const QVector<double> h = sameLength(p, "beside2", rows.size());
         for (int i = 0; i < rows.size(); ++i)
@@ -94,16 +95,18 @@ QVector<GeneratedTable> GenerateTables(const CuttingData &data, const QMap<QStri
 {
     QVector<GeneratedTable> out;
     QStringList unused = data.Tables();
-    for (const ProcessLayout &process : ProcessLayouts()) {
-        const CsvTable list = lists.value(process.name);
-        if (list.rows.size() != process.items.size())
-            throw TarquillError(QStringLiteral("process list %1 needs %2 work items").arg(process.name).arg(process.items.size()));
-        for (int i = 0; i < process.items.size(); ++i) {
-            for (const QString &table : TablesOf(list.rows[i].value(0), process.items[i].shape)) {
-                const QString section = process.name + QLatin1Char('/') + table;
+    for (TProcess process : kProcesses) {
+        const QString name = ProcessKey(process);
+        const auto items = ListedWorkItems(process);
+        const CsvTable list = lists.value(name);
+        if (list.rows.size() != qsizetype(items.size()))
+            throw TarquillError(QStringLiteral("process list %1 needs %2 work items").arg(name).arg(items.size()));
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (const QString &table : TablesOf(list.rows[i].value(0), items[i])) {
+                const QString section = name + QLatin1Char('/') + table;
                 if (!unused.removeOne(section))
                     throw TarquillError(QStringLiteral("no section [%1] in the cutting data").arg(section));
-                out << generate(TableParams(data, section), process.items[i], table);
+                out << generate(TableParams(data, section), items[i], table);
             }
         }
     }

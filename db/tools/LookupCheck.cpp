@@ -119,29 +119,30 @@ void checkGrid(const QString &table, const QVector<Axis> &axes, const Lookup &lo
     }
 }
 
-void checkTable(TdmData &dm, const CsvTable &t, const ItemLayout &layout, const QStringList &allowed,
+void checkTable(TdmData &dm, const CsvTable &t, const TWorkItem &item, const QStringList &allowed,
                 QStringList &out)
 {
     const QString key = QStringLiteral("key"), column = QStringLiteral("column");
-    switch (layout.shape) {
-    case Shape::Grid: {
-        const Axis rows{layout.key, keyValues(t, layout.key), key};
+    switch (item.lookup) {
+    case TItemLookup::TwoWay: {
+        const QString &k = item.keys[0];
+        const Axis rows{k, keyValues(t, k), key};
         const Axis cols{QStringLiteral("列"), columnValues(t, 1), column};
         checkGrid(t.name, {rows, cols}, [&](const QVector<double> &x) {
-            return TwoWayLookup(dm, t.name, layout.key, x[0], x[1], 1, 1);
+            return TwoWayLookup(dm, t.name, k, x[0], x[1], 1, 1);
         }, allowed, out);
         break;
     }
-    case Shape::StepShaft:
-    case Shape::StepBore: {
+    case TItemLookup::LongPlusShort:
+    case TItemLookup::MeanOfThree: {
         // The program adds or averages lookups along single key columns:
         // each of them must rise on its own.
-        const int start = KeyFields(layout).size();
+        const int start = KeyFields(item).size();
         QStringList keys;
-        if (layout.shape == Shape::StepBore)
-            keys = KeyFields(layout);
+        if (item.lookup == TItemLookup::MeanOfThree)
+            keys = item.keys;
         else
-            keys << (t.name.endsWith(QStringLiteral("（长）")) ? QStringLiteral("D1") : QStringLiteral("D2"));
+            keys << (t.name.endsWith(QStringLiteral("（长）")) ? item.keys[0] : item.keys[1]);
         for (const QString &k : keys) {
             const Axis rows{k, keyValues(t, k), key};
             const Axis cols{QStringLiteral("列"), columnValues(t, start), column};
@@ -151,24 +152,25 @@ void checkTable(TdmData &dm, const CsvTable &t, const ItemLayout &layout, const 
         }
         break;
     }
-    case Shape::Grid2: {
-        const Axis outer{layout.key, keyValues(t, layout.key), key};
-        const Axis inner{layout.key2, keyValues(t, layout.key2), key};
+    case TItemLookup::ThreeWay: {
+        const QString &k1 = item.keys[0], &k2 = item.keys[1];
+        const Axis outer{k1, keyValues(t, k1), key};
+        const Axis inner{k2, keyValues(t, k2), key};
         const Axis cols{QStringLiteral("列"), columnValues(t, 2), column};
         checkGrid(t.name, {outer, inner, cols}, [&](const QVector<double> &x) {
-            return ThreeWayLookup(dm, t.name, layout.key, x[0], layout.key2, x[1], x[2], 2, 2);
+            return ThreeWayLookup(dm, t.name, k1, x[0], k2, x[1], x[2], 2, 2);
         }, allowed, out);
         break;
     }
-    case Shape::List:
-    case Shape::ListDL: {
-        const QString locate = layout.shape == Shape::List ? QStringLiteral("D") : QStringLiteral("L");
-        checkGrid(t.name, {Axis{QStringLiteral("D"), keyValues(t, QStringLiteral("D")), key}},
-                  [&](const QVector<double> &x) { return OneWayLookup(dm, t.name, QStringLiteral("D"), locate, x[0]); },
+    case TItemLookup::OneWay: {
+        const QString &bracket = item.keys.first(), &locate = item.keys.last();
+        checkGrid(t.name, {Axis{bracket, keyValues(t, bracket), key}},
+                  [&](const QVector<double> &x) { return OneWayLookup(dm, t.name, bracket, locate, x[0]); },
                   allowed, out);
         break;
     }
-    case Shape::None:
+    case TItemLookup::NoStandard:
+    case TItemLookup::Notice:
         break;
     }
 }
@@ -186,14 +188,15 @@ QStringList CheckLookups(const Sources &sources, const QStringList &only)
     if (!dm.DataModuleCreate(file, true))
         throw TarquillError(dm.ConnectionError());
     QStringList out;
-    for (const ProcessLayout &process : ProcessLayouts()) {
-        const CsvTable list = sources.lists.value(process.name);
-        for (int i = 0; i < process.items.size() && i < list.rows.size(); ++i) {
-            for (const QString &table : TablesOf(list.rows[i].value(0), process.items[i].shape)) {
+    for (TProcess process : kProcesses) {
+        const auto items = ListedWorkItems(process);
+        const CsvTable list = sources.lists.value(ProcessKey(process));
+        for (qsizetype i = 0; i < qsizetype(items.size()) && i < list.rows.size(); ++i) {
+            for (const QString &table : TablesOf(list.rows[i].value(0), items[i])) {
                 if (!sources.standards.contains(table) || (!only.isEmpty() && !only.contains(table)))
                     continue;
                 try {
-                    checkTable(dm, sources.standards[table], process.items[i],
+                    checkTable(dm, sources.standards[table], items[i],
                                AllowedFalls(sources, table), out);
                 } catch (const TarquillError &e) {
                     out << table + QStringLiteral(": lookup fails: ") + e.message();

@@ -29,8 +29,6 @@ public:
     QString label(int i) const
     {
         QString l = m_labels.value(i);
-        if (l == QLatin1String("-"))
-            return {};
         l.remove(QStringLiteral("："));
         return l;
     }

@@ -23,11 +23,14 @@ int main(int argc, char *argv[])
         const auto lists = ReadCsvFolder(QDir(args[1]).filePath(QStringLiteral("lists")));
         QDir out(args[2]);
         out.mkpath(QStringLiteral("."));
-        for (const ProcessLayout &process : ProcessLayouts()) {
-            const CsvTable list = lists.value(process.name);
-            for (int i = 0; i < process.items.size() && i < list.rows.size(); ++i) {
+        for (TProcess process : kProcesses) {
+            const QString name = ProcessKey(process);
+            const auto items = ListedWorkItems(process);
+            const CsvTable list = lists.value(name);
+            for (qsizetype i = 0; i < qsizetype(items.size()) && i < list.rows.size(); ++i) {
                 const QString file = out.filePath(list.rows[i].value(0) + QStringLiteral(".bmp"));
-                if (!DrawSketch(process.name, i + 1, process.items[i].labels).save(file, "BMP"))
+                const std::array<QString, 4> labels = items[i].inputs.value_or(TInputLayout{}).labels;
+                if (!DrawSketch(name, int(i) + 1, QStringList(labels.begin(), labels.end())).save(file, "BMP"))
                     throw TarquillError(QStringLiteral("%1: cannot write").arg(file));
             }
         }

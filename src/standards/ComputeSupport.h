@@ -6,9 +6,11 @@
 #include "data/UnitDM.h"
 #include "standards/QueryState.h"
 #include "standards/ResultTail.h"
+#include "standards/WorkItems.h"
 
-#include <initializer_list>
+#include <array>
 #include <optional>
+#include <span>
 
 namespace compute {
 
@@ -17,7 +19,7 @@ inline double Input(const TQueryState &state, int n) { return StrToFloat(state.i
 
 // A negative dimension would extrapolate to a negative time, a zero one to
 // no time at all: both are refused before any lookup.
-inline std::optional<TQueryOutcome> RefuseBadSizes(std::initializer_list<double> values)
+inline std::optional<TQueryOutcome> RefuseBadSizes(std::span<const double> values)
 {
     for (double v : values) {
         if (v < 0)
@@ -55,5 +57,13 @@ inline void TraceItem(TdmData &dm, const TQueryState &state)
     if (dm.Tracing())
         dm.TraceLine(QStringLiteral("工步 %1“%2”").arg(state.itemIndex).arg(state.itemText));
 }
+
+// The base time of a work item from its table; args in the lookup's order
+// (see TWorkItem::args).
+double LookUpBaseTime(TdmData &dm, const TWorkItem &item, const QString &table, const std::array<double, 4> &args);
+
+// The computation of a process: the row of the chosen position names the
+// inputs to convert and refuse, then the lookup, notice or "no standard".
+TQueryOutcome ComputeWorkItem(TProcess process, const TQueryState &state, TdmData &dm, const TFactors &factors);
 
 } // namespace compute

@@ -6,7 +6,8 @@
 #include <array>
 
 // Which inputs a work item shows and what their labels say. An empty label
-// means the field is hidden. The same table serves the window and the tools.
+// means the field is hidden. Each work item's row (WorkItems.h) holds its
+// layout, for the window, the tools and the pictures alike.
 struct TInputLayout
 {
     std::array<QString, 4> labels;

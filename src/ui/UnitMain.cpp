@@ -213,7 +213,7 @@ void TfrmMain::LayoutInputs()
                 fields[i]->setVisible(true);
             }
         }
-        if (process == TProcess::Lathe && layout->enablesThread) {
+        if (layout->enablesThread) {
             lblLW->setEnabled(true);
             cbLatheLW->setEnabled(true);
         }
