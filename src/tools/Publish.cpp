@@ -5,6 +5,7 @@
 #include "data/Seal.h"
 #include "data/ServerSchema.h"
 #include "data/UnitDM.h"
+#include "tools/CommandLine.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -539,35 +540,42 @@ QString PublishUsage()
 
 std::optional<TPublishOptions> ParsePublishCommandLine(const QStringList &arguments, QString &error)
 {
+    const QList<QCommandLineOption> known{
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+        QCommandLineOption(QStringLiteral("replace-changes")),
+        QCommandLineOption(QStringLiteral("from"), QString(), QStringLiteral("FILE")),
+        QCommandLineOption(QStringLiteral("dsn"), QString(), QStringLiteral("NAME")),
+        QCommandLineOption(QStringLiteral("reader-password"), QString(), QStringLiteral("PASSWORD")),
+    };
     TPublishOptions options;
     QStringList seen;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+    for (const TGivenArgument &arg : ReadCommandLine(known, arguments)) {
+        // Every option stands alone, its value the next argument.
+        if (arg.kind != TGivenArgument::Option || arg.inlineValue) {
+            error = QStringLiteral("unknown argument '%1'").arg(arg.text);
+            return std::nullopt;
+        }
+        if (arg.name == QLatin1String("h") || arg.name == QLatin1String("help")) {
             options.help = true;
             continue;
         }
-        if (arg == QLatin1String("--replace-changes")) {
+        if (arg.name == QLatin1String("replace-changes")) {
             options.replaceChanges = true;
             continue;
         }
-        if (arg != QLatin1String("--from") && arg != QLatin1String("--dsn") && arg != QLatin1String("--reader-password")) {
-            error = QStringLiteral("unknown argument '%1'").arg(arg);
+        if (seen.contains(arg.text)) {
+            error = QStringLiteral("option '%1' given twice").arg(arg.text);
             return std::nullopt;
         }
-        if (seen.contains(arg)) {
-            error = QStringLiteral("option '%1' given twice").arg(arg);
+        seen << arg.text;
+        if (!arg.value) {
+            error = QStringLiteral("option '%1' needs a value").arg(arg.text);
             return std::nullopt;
         }
-        seen << arg;
-        if (i + 1 >= arguments.size()) {
-            error = QStringLiteral("option '%1' needs a value").arg(arg);
-            return std::nullopt;
-        }
-        const QString value = arguments.at(++i);
-        if (arg == QLatin1String("--from"))
+        const QString &value = *arg.value;
+        if (arg.name == QLatin1String("from"))
             options.from = value;
-        else if (arg == QLatin1String("--dsn"))
+        else if (arg.name == QLatin1String("dsn"))
             options.dataSource = value;
         else if (value.isEmpty()) {
             error = QStringLiteral("option '--reader-password' needs a password");
