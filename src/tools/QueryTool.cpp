@@ -8,17 +8,29 @@
 #include "platform/UnitCommon.h"
 #include "data/Seal.h"
 #include "standards/Computations.h"
+#include "tools/CommandLine.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QSqlQuery>
 
 namespace {
 
 // The query's own options are also the column names of a batch.
 const QStringList kToolValueOptions{"db", "dsn", "config", "batch", "xlsx", "pdf"};
-const QStringList kToolFlagOptions{"explain", "help"};
+
+// Every request field, the tool's own options and help.
+QList<QCommandLineOption> queryOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const QString &name : RequestValueFields() + kToolValueOptions)
+        options << QCommandLineOption(name, QString(), QStringLiteral("VALUE"));
+    for (const QString &name : RequestFlagFields())
+        options << QCommandLineOption(name);
+    options << QCommandLineOption(QStringLiteral("explain"))
+            << QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    return options;
+}
 
 } // namespace
 
@@ -45,45 +57,36 @@ QString QueryToolUsage()
 std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QString &error)
 {
     TCommandLine line;
-    QSet<QString> seen;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == QLatin1String("-h")) {
-            line.help = true;
-            continue;
-        }
-        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2) {
-            error = QStringLiteral("unexpected argument '%1'").arg(arg);
+    QStringList seen; // in the order given, so a message names the first of several
+    for (const TGivenArgument &arg : ReadCommandLine(queryOptions(), arguments)) {
+        if (arg.kind == TGivenArgument::Stray) {
+            error = QStringLiteral("unexpected argument '%1'").arg(arg.text);
             return std::nullopt;
         }
-        QString name = arg.mid(2);
-        std::optional<QString> inlineValue;
-        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
-            inlineValue = name.mid(eq + 1);
-            name.truncate(eq);
-        }
-        const bool takesValue = RequestValueFields().contains(name) || kToolValueOptions.contains(name);
-        const bool isFlag = RequestFlagFields().contains(name) || kToolFlagOptions.contains(name);
-        if (!takesValue && !isFlag) {
+        const QString &name = arg.name;
+        if (arg.kind == TGivenArgument::Unknown) {
             error = QStringLiteral("unknown option '--%1'").arg(name);
             return std::nullopt;
+        }
+        // -h asks for help however often it comes; --help is an option like
+        // the others.
+        if (name == QLatin1String("h")) {
+            line.help = true;
+            continue;
         }
         if (seen.contains(name)) {
             error = QStringLiteral("option '--%1' given twice").arg(name);
             return std::nullopt;
         }
-        seen.insert(name);
+        seen << name;
         QString value;
-        if (takesValue) {
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments.at(++i);
-            } else {
+        if (arg.takesValue) {
+            if (!arg.value) {
                 error = QStringLiteral("option '--%1' needs a value").arg(name);
                 return std::nullopt;
             }
-        } else if (inlineValue) {
+            value = *arg.value;
+        } else if (arg.inlineValue) {
             error = QStringLiteral("option '--%1' takes no value").arg(name);
             return std::nullopt;
         } else {
