@@ -1,6 +1,6 @@
 #include "base/Settings.h"
 #include "base/Version.h"
-#include "fixtures.h"
+#include "support/FixtureDb.h"
 
 #include "base/IniFile.h"
 #include "base/Errors.h"
@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 

@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "data/UnitDM.h"
 #include "programs/Startup.h"
+#include "support/FixtureDb.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitMain.h"
@@ -37,27 +38,17 @@ public:
     // The shipped standards database (sealed, as built) and its pictures.
     void UseShippedDatabase()
     {
-        QVERIFY(QFile::copy(QStringLiteral(TARQUILL_DATA_MDB), DataPath()));
-        QFile::setPermissions(DataPath(), QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(QFile::link(QStringLiteral(TARQUILL_IMG_DIR), dir.filePath(QStringLiteral("img"))));
+        QVERIFY(CopyShippedFile(DataPath()));
+        QVERIFY(QFile::link(ShippedPicturesPath(), dir.filePath(QStringLiteral("img"))));
     }
 
     // A small database of our own, already unsealed (DBdata=1).
     void UseFixture(const QStringList &statements)
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rig"));
-            db.setDatabaseName(DataPath());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(db.transaction()); // one write to disk, not one per row
-            for (const QString &s : statements)
-                QVERIFY2(q.exec(s), qPrintable(s + QStringLiteral(": ") + q.lastError().text()));
-            QVERIFY(db.commit());
-            q = QSqlQuery();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("rig"));
+        QString error;
+        QVERIFY2(RunSqlStatements(DataPath(), statements, error,
+                                  {.connection = QStringLiteral("rig"), .oneTransaction = true}),
+                 qPrintable(error));
         WriteConfig(QStringLiteral("[config]\nDBdata=1\n"));
     }
 
