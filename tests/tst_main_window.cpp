@@ -1,7 +1,7 @@
 // The main window driven as the user drives it: lists, layouts, the note,
 // validation, keys, the clear action, queries and errors.
 
-#include "window_rig.h"
+#include "support/WindowRig.h"
 
 #include "base/Errors.h"
 #include "standards/Computations.h"

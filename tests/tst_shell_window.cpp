@@ -2,7 +2,7 @@
 // and the connection through it, the first-run wizard, the options dialog,
 // the about box, the help and the links from the main window.
 
-#include "window_rig.h"
+#include "support/WindowRig.h"
 
 #include "tools/QueryTool.h"
 #include "programs/Startup.h"
