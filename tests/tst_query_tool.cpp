@@ -288,7 +288,7 @@ private slots:
         writeText(damaged, content);
         writeText(sealedConfig, "[config]\nDBdata=0\n");
         const TRan ran = run({"--db", damaged, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1", "15",
-                             "--in3", "25", "--material", "碳钢"});
+                              "--in3", "25", "--material", "碳钢"});
         QCOMPARE(ran.code, 1);
         QCOMPARE(ran.err, message.arg(damaged) + QLatin1Char('\n'));
     }
@@ -315,7 +315,7 @@ private slots:
         writeText(sealedConfig, configText);
 
         const TRan ran = run({"--db", sealed, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1",
-                             "15", "--in3", "25", "--material", "碳钢"});
+                              "15", "--in3", "25", "--material", "碳钢"});
         QCOMPARE(ran.err, QString());
         QCOMPARE(ran.out, QStringLiteral("4.5\n"));
         QCOMPARE(ran.code, 0);

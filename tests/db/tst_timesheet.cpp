@@ -272,7 +272,7 @@ private slots:
         QString error;
         QVERIFY(sheet.SaveTo(file, error));
         const TRanBytes ran = run(QStringLiteral(TARQUILL_QUERY_EXE),
-                            {"--db", TARQUILL_DATA_MDB, "--config", config, "--batch", file});
+                                  {"--db", TARQUILL_DATA_MDB, "--config", config, "--batch", file});
         QCOMPARE(ran.code, 0);
         QCOMPARE(ran.err, QByteArray()); // no progress line where stderr is no terminal
         QCOMPARE(ran.out, sheet.ToCsv());
@@ -302,13 +302,13 @@ private slots:
         QVERIFY(out.contains(sheet.TotalText()));
         QVERIFY(sheet.TotalText().endsWith(QStringLiteral("；另有 1 步有错误，未计入合计")));
         const TRanBytes cells = run(QStringLiteral(TARQUILL_PYTHON),
-                              {"-c", "import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
-                                     "print(ws['L11'].value, ws['J12'].value)",
-                               xlsx});
+                                    {"-c", "import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+                                           "print(ws['L11'].value, ws['J12'].value)",
+                                     xlsx});
         QCOMPARE(QString::fromUtf8(cells.out), QStringLiteral("'abc' is not a valid floating point value =SUM(J7:J11)\n"));
 
         const TRanBytes refused = run(QStringLiteral(TARQUILL_QUERY_EXE),
-                                args + QStringList{"--xlsx", dir.filePath(QStringLiteral("no/such/cli.xlsx"))});
+                                      args + QStringList{"--xlsx", dir.filePath(QStringLiteral("no/such/cli.xlsx"))});
         QCOMPARE(refused.code, 1);
         QVERIFY2(QString::fromUtf8(refused.err).contains(QStringLiteral("无法写入")), refused.err.constData());
         const TRanBytes alone = run(QStringLiteral(TARQUILL_QUERY_EXE), {"--process", "车", "--item", "1", "--xlsx", xlsx});
@@ -457,9 +457,9 @@ private slots:
         const TQueryRequest r = request("车", "车外圆", "40", "150");
         const TQueryAnswer answer = session->Run(r, true);
         QVERIFY(answer.ok);
-        const TRanBytes ran = run(QStringLiteral(TARQUILL_QUERY_EXE), {"--db", TARQUILL_DATA_MDB, "--config", config,
-                                                                 "--process", "车", "--item", "车外圆", "--in1", "40",
-                                                                 "--in3", "150", "--material", "碳钢", "--explain"});
+        const TRanBytes ran = run(QStringLiteral(TARQUILL_QUERY_EXE),
+                                  {"--db", TARQUILL_DATA_MDB, "--config", config, "--process", "车", "--item", "车外圆",
+                                   "--in1", "40", "--in3", "150", "--material", "碳钢", "--explain"});
         QCOMPARE(ran.code, 0);
         QCOMPARE(QString::fromUtf8(ran.out), answer.result + '\n' + answer.explain.join('\n') + '\n');
         QCOMPARE(UsedTables(answer.cells), QStringList{"车外圆"});
