@@ -1,10 +1,12 @@
 #include "base/IniFile.h"
 #include "base/Errors.h"
-#include "fixtures.h"
+#include "support/FixtureDb.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
 #include "standards/ResultTail.h"
 #include "standards/WorkItems.h"
+
+#include <QTest>
 
 // Small standards tables, one or two per lookup kind.
 static QStringList computationTables()

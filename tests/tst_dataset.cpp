@@ -1,5 +1,7 @@
 #include "base/Errors.h"
-#include "fixtures.h"
+#include "support/FixtureDb.h"
+
+#include <QTest>
 
 class TestDataset : public QObject
 {

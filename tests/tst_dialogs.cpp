@@ -1,6 +1,7 @@
 #include "base/Settings.h"
 #include "base/Version.h"
-#include "fixtures.h"
+#include "support/FixtureDb.h"
+#include "support/LinkCatcher.h"
 
 #include "base/IniFile.h"
 #include "base/Errors.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,18 +23,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
-
-// Receives the links the program hands to the desktop.
-class TLinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 // The options dialog, the first-run wizard, the about box and the help
 // viewer, with HOME and the XDG folders in a temporary directory.
@@ -391,9 +382,7 @@ private slots:
 
     void aboutBox()
     {
-        TLinkCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        TLinkCatcher catcher({QStringLiteral("mailto"), QStringLiteral("https")});
         TfrmAbout about;
         QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: 1.03"));
         about.show();
@@ -407,8 +396,6 @@ private slots:
         QCOMPARE(catcher.urls.at(1).toString(), about.lblHttp->text());
         about.sbClose->click();
         QCOMPARE(about.result(), int(QDialog::Accepted));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     // The shipped help: contents from its headings, every process in it, search.

@@ -1,7 +1,9 @@
 #include "base/Errors.h"
 #include "base/Interpolate.h"
 #include "data/Lookups.h"
-#include "fixtures.h"
+#include "support/FixtureDb.h"
+
+#include <QTest>
 
 // A grid by one key, its columns 10, 20, 30:
 //   T: linear values; E: an empty low cell with a filled cell to its left;

@@ -2,12 +2,13 @@
 // line alike: a FIFO, a read-only file or the run's own input is refused
 // with a message and left as it was.
 
-#include "window_rig.h"
+#include "support/FixtureDb.h"
+#include "support/ProgramRun.h"
+#include "support/WindowRig.h"
 
 #include "ui/LabeledEdit.h"
 #include "ui/UnitSheet.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -73,15 +74,12 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("out.xlsx"));
         QVERIFY(QFile::link(batch, link)); // a link to the input is the input
         for (const QString &out : {batch, link}) {
-            QProcess p;
-            p.start(QStringLiteral(TARQUILL_QUERY_EXE),
-                    {QStringLiteral("--db"), QStringLiteral(TARQUILL_DATA_MDB), QStringLiteral("--config"),
-                     dir.filePath(QStringLiteral("config.ini")), QStringLiteral("--batch"), batch,
-                     QStringLiteral("--xlsx"), out});
-            QVERIFY(p.waitForFinished(60000));
-            QCOMPARE(p.exitCode(), 1);
-            const QString err = QString::fromUtf8(p.readAllStandardError());
-            QVERIFY2(err.contains(QStringLiteral("本次读取的文件")) && err.contains(out), qPrintable(err));
+            const TRan ran = RunProgram(QStringLiteral(TARQUILL_QUERY_EXE),
+                                        {QStringLiteral("--db"), ShippedDatabasePath(), QStringLiteral("--config"),
+                                         dir.filePath(QStringLiteral("config.ini")), QStringLiteral("--batch"), batch,
+                                         QStringLiteral("--xlsx"), out});
+            QCOMPARE(ran.code, 1);
+            QVERIFY2(ran.err.contains(QStringLiteral("本次读取的文件")) && ran.err.contains(out), qPrintable(ran.err));
             QCOMPARE(bytesOf(batch), rows);
         }
     }

@@ -1,11 +1,10 @@
 #include "data/Seal.h"
+#include "support/FixtureDb.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -22,23 +21,9 @@ class TestQueryTool : public QObject
     QTemporaryDir dir;
     QString db, config;
 
-    struct Ran
+    static TRan run(const QStringList &args, const QByteArray &input = {})
     {
-        int code = -1;
-        QString out, err;
-    };
-
-    static Ran run(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(QStringLiteral(TARQUILL_QUERY_EXE), args);
-        if (!p.waitForStarted(-1))
-            qFatal("cannot start %s", TARQUILL_QUERY_EXE);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunProgram(QStringLiteral(TARQUILL_QUERY_EXE), args, {.input = input});
     }
 
     static QByteArray bytesOf(const QString &path)
@@ -81,16 +66,8 @@ private slots:
             "CREATE TABLE \"车螺纹系数\" (\"螺纹\" TEXT, \"系数\" REAL)",
             "INSERT INTO \"车螺纹系数\" VALUES ('普通螺纹', 0), ('梯形螺纹', 0.5)",
         };
-        {
-            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("build"));
-            sql.setDatabaseName(db);
-            QVERIFY(sql.open());
-            QSqlQuery q(sql);
-            for (const QString &s : statements)
-                QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
-            sql.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("build"));
+        QString error;
+        QVERIFY2(RunSqlStatements(db, statements, error, {.connection = QStringLiteral("build")}), qPrintable(error));
         writeText(config, "[config]\nDBdata=1\n车=1.2\n");
     }
 
@@ -228,7 +205,7 @@ private slots:
         QStringList prefix{"--config", config};
         if (!args.contains(QStringLiteral("--db")))
             prefix << "--db" << db;
-        const Ran ran = run(prefix + args, input);
+        const TRan ran = run(prefix + args, input);
         QVERIFY2(ran.code == code, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(ran.code).arg(ran.err)));
         if (outLines.isEmpty())
             QCOMPARE(ran.out, out);
@@ -283,14 +260,14 @@ private slots:
     // A full disk is said, never taken for an answer given.
     void fullOutputFails()
     {
-        QProcess p;
-        p.setStandardOutputFile(QStringLiteral("/dev/full"));
-        p.start(QStringLiteral(TARQUILL_QUERY_EXE), {"--db", db, "--config", config, "--process", "车", "--item", "1",
-                                                     "--in1", "15", "--in3", "25", "--material", "碳钢"});
-        QVERIFY(p.waitForFinished(-1));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("无法写出结果到标准输出")));
+        const TRan ran = RunProgram(QStringLiteral(TARQUILL_QUERY_EXE),
+                                    {"--db", db, "--config", config, "--process", "车", "--item", "1", "--in1", "15",
+                                     "--in3", "25", "--material", "碳钢"},
+                                    {.outputFile = QStringLiteral("/dev/full"), .mayNotStart = true});
+        QVERIFY(ran.finished);
+        QCOMPARE(ran.status, QProcess::NormalExit);
+        QCOMPARE(ran.code, 1);
+        QVERIFY(ran.err.contains(QStringLiteral("无法写出结果到标准输出")));
     }
 
     // A damaged file is named as the user gave it.
@@ -310,8 +287,8 @@ private slots:
         const QString sealedConfig = dir.filePath(QStringLiteral("damaged.ini"));
         writeText(damaged, content);
         writeText(sealedConfig, "[config]\nDBdata=0\n");
-        const Ran ran = run({"--db", damaged, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1", "15",
-                             "--in3", "25", "--material", "碳钢"});
+        const TRan ran = run({"--db", damaged, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1", "15",
+                              "--in3", "25", "--material", "碳钢"});
         QCOMPARE(ran.code, 1);
         QCOMPARE(ran.err, message.arg(damaged) + QLatin1Char('\n'));
     }
@@ -337,8 +314,8 @@ private slots:
         QVERIFY(before != bytesOf(db));
         writeText(sealedConfig, configText);
 
-        const Ran ran = run({"--db", sealed, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1",
-                             "15", "--in3", "25", "--material", "碳钢"});
+        const TRan ran = run({"--db", sealed, "--config", sealedConfig, "--process", "车", "--item", "1", "--in1",
+                              "15", "--in3", "25", "--material", "碳钢"});
         QCOMPARE(ran.err, QString());
         QCOMPARE(ran.out, QStringLiteral("4.5\n"));
         QCOMPARE(ran.code, 0);

@@ -1,7 +1,7 @@
 // The time sheet and the explanation windows, driven from the main window
 // on the shipped database as the planner drives them.
 
-#include "window_rig.h"
+#include "support/WindowRig.h"
 
 #include "tools/QueryTool.h"
 #include "standards/Explanation.h"

@@ -1,10 +1,10 @@
 #include "base/Version.h"
 #include "base/Errors.h"
 #include "platform/UnitCommon.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,19 +46,19 @@ class TestShell : public QObject
 
     static QString validate(const QString &file)
     {
-        QProcess p;
-        p.start(QStringLiteral("desktop-file-validate"), {file});
-        if (!p.waitForFinished())
+        const TRanBytes ran = RunProgramBytes(QStringLiteral("desktop-file-validate"), {file},
+                                              {.mayNotStart = true, .finishTimeout = 30000});
+        if (!ran.finished)
             return QStringLiteral("desktop-file-validate did not run");
-        const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        const QString output = QString::fromUtf8(ran.out + ran.err);
         // Hints are advice; errors and warnings fail.
         QStringList problems;
         for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (!line.contains(QStringLiteral(": hint:")))
                 problems << line;
         }
-        if (p.exitCode() != 0)
-            problems << QStringLiteral("exit code %1").arg(p.exitCode());
+        if (ran.code != 0)
+            problems << QStringLiteral("exit code %1").arg(ran.code);
         return problems.join(QLatin1Char('\n'));
     }
 

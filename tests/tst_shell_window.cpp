@@ -2,7 +2,8 @@
 // and the connection through it, the first-run wizard, the options dialog,
 // the about box, the help and the links from the main window.
 
-#include "window_rig.h"
+#include "support/LinkCatcher.h"
+#include "support/WindowRig.h"
 
 #include "tools/QueryTool.h"
 #include "programs/Startup.h"
@@ -16,21 +17,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QTreeWidget>
 #include <QUrl>
-
-class TLinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TestShellWindow : public QObject
 {
@@ -239,16 +230,12 @@ private slots:
 
     void linksFromTheWindow()
     {
-        TLinkCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        TLinkCatcher catcher({QStringLiteral("mailto"), QStringLiteral("https")});
         WindowRig rig;
         rig.UseShippedDatabase();
         rig.Open();
         rig.frm->acHelpHttp->trigger();
         rig.frm->acHelpEmail->trigger();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.urls.size(), 2);
         QCOMPARE(catcher.urls.at(0), QUrl(MakerHomePage()));
         QCOMPARE(catcher.urls.at(1), QUrl(QStringLiteral("mailto:") + MakerMail()));

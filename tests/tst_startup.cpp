@@ -1,7 +1,7 @@
 // Start-up and shutdown on a program folder: the seal and its flag, the
 // one-copy lock, a settings file that cannot be written, the splash.
 
-#include "window_rig.h"
+#include "support/WindowRig.h"
 
 #include "platform/InstanceLock.h"
 #include "programs/Startup.h"

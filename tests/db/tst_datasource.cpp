@@ -2,12 +2,12 @@
 #include "tools/QueryTool.h"
 #include "base/Errors.h"
 #include "platform/UnitCommon.h"
-#include "data/Seal.h"
 #include "standards/QueryState.h"
+#include "support/FixtureDb.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -58,9 +58,8 @@ private slots:
         QDir(home.path()).mkpath(QStringLiteral("app dir"));
         database = home.filePath(QStringLiteral("app dir/data.mdb"));
         config = home.filePath(QStringLiteral("app dir/config.ini"));
-        QVERIFY(QFile::copy(QStringLiteral(TARQUILL_DATA_MDB), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-        UnsealDatabaseFile(database);
+        QString error;
+        QVERIFY2(CopyShippedDatabase(database, {}, false, error), qPrintable(error));
     }
 
     void init() { QFile::remove(odbcIni); }
@@ -177,14 +176,14 @@ private slots:
     void isqlAnswersThroughTheDataSource()
     {
         RegisterDataSource(database, kDataSourceName);
-        QProcess isql;
-        isql.start(QStringLiteral("isql"), {QStringLiteral("-b"), QStringLiteral("-d,"), QStringLiteral("Vemora"),
-                                            QStringLiteral("Orlin"), QStringLiteral("x")});
-        QVERIFY(isql.waitForStarted());
-        isql.write("SELECT count(*) FROM \"车\"\n");
-        isql.closeWriteChannel();
-        QVERIFY(isql.waitForFinished());
-        QCOMPARE(isql.exitCode(), 0);
+        const TRan isql = RunProgram(QStringLiteral("isql"),
+                                     {QStringLiteral("-b"), QStringLiteral("-d,"), QStringLiteral("Vemora"),
+                                      QStringLiteral("Orlin"), QStringLiteral("x")},
+                                     {.input = QByteArray("SELECT count(*) FROM \"车\"\n"), .mayNotStart = true,
+                                      .startTimeout = 30000, .finishTimeout = 30000});
+        QVERIFY(isql.started);
+        QVERIFY(isql.finished);
+        QCOMPARE(isql.code, 0);
         QSqlDatabase direct = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
         direct.setDatabaseName(database);
         QVERIFY(direct.open());
@@ -196,7 +195,7 @@ private slots:
         direct.close();
         direct = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("count"));
-        const QString output = QString::fromUtf8(isql.readAllStandardOutput());
+        const QString output = isql.out;
         QVERIFY2(output.split(QRegularExpression(QStringLiteral("\\s+"))).contains(QString::number(rows)),
                  qPrintable(output));
     }

@@ -3,12 +3,12 @@
 #include "base/NumberText.h"
 #include "standards/Explanation.h"
 #include "standards/TimeSheet.h"
+#include "support/ProgramRun.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,21 +72,10 @@ class TestTimeSheet : public QObject
         f.write(text);
     }
 
-    struct Ran
+    // Stdin closed at once: no tool here waits for input.
+    static TRanBytes run(const QString &program, const QStringList &args)
     {
-        int code = -1;
-        QByteArray out, err;
-    };
-    static Ran run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForStarted(-1))
-            qFatal("cannot start %s", qPrintable(program));
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
+        return RunProgramBytes(program, args, {.input = QByteArray()});
     }
 
     static QByteArray bytesOf(const QString &path)
@@ -282,8 +271,8 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("batch.csv"));
         QString error;
         QVERIFY(sheet.SaveTo(file, error));
-        const Ran ran = run(QStringLiteral(TARQUILL_QUERY_EXE),
-                            {"--db", TARQUILL_DATA_MDB, "--config", config, "--batch", file});
+        const TRanBytes ran = run(QStringLiteral(TARQUILL_QUERY_EXE),
+                                  {"--db", TARQUILL_DATA_MDB, "--config", config, "--batch", file});
         QCOMPARE(ran.code, 0);
         QCOMPARE(ran.err, QByteArray()); // no progress line where stderr is no terminal
         QCOMPARE(ran.out, sheet.ToCsv());
@@ -302,27 +291,27 @@ private slots:
         QString error;
         QVERIFY(sheet.SaveTo(file, error));
         const QStringList args{"--db", TARQUILL_DATA_MDB, "--config", config, "--batch", file};
-        const Ran ran = run(QStringLiteral(TARQUILL_QUERY_EXE), args + QStringList{"--xlsx", xlsx, "--pdf", pdf});
+        const TRanBytes ran = run(QStringLiteral(TARQUILL_QUERY_EXE), args + QStringList{"--xlsx", xlsx, "--pdf", pdf});
         QCOMPARE(ran.err, QByteArray());
         QCOMPARE(ran.code, 1); // a row in error
         QCOMPARE(ran.out, sheet.ToCsv());
-        const Ran text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+        const TRanBytes text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
         const QString out = QString::fromUtf8(text.out);
         QVERIFY(out.contains(QStringLiteral("零件名称：齿轮轴")));
         QVERIFY(out.contains(QStringLiteral("'abc' is not a valid floating point value")));
         QVERIFY(out.contains(sheet.TotalText()));
         QVERIFY(sheet.TotalText().endsWith(QStringLiteral("；另有 1 步有错误，未计入合计")));
-        const Ran cells = run(QStringLiteral(TARQUILL_PYTHON),
-                              {"-c", "import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
-                                     "print(ws['L11'].value, ws['J12'].value)",
-                               xlsx});
+        const TRanBytes cells = run(QStringLiteral(TARQUILL_PYTHON),
+                                    {"-c", "import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+                                           "print(ws['L11'].value, ws['J12'].value)",
+                                     xlsx});
         QCOMPARE(QString::fromUtf8(cells.out), QStringLiteral("'abc' is not a valid floating point value =SUM(J7:J11)\n"));
 
-        const Ran refused = run(QStringLiteral(TARQUILL_QUERY_EXE),
-                                args + QStringList{"--xlsx", dir.filePath(QStringLiteral("no/such/cli.xlsx"))});
+        const TRanBytes refused = run(QStringLiteral(TARQUILL_QUERY_EXE),
+                                      args + QStringList{"--xlsx", dir.filePath(QStringLiteral("no/such/cli.xlsx"))});
         QCOMPARE(refused.code, 1);
         QVERIFY2(QString::fromUtf8(refused.err).contains(QStringLiteral("无法写入")), refused.err.constData());
-        const Ran alone = run(QStringLiteral(TARQUILL_QUERY_EXE), {"--process", "车", "--item", "1", "--xlsx", xlsx});
+        const TRanBytes alone = run(QStringLiteral(TARQUILL_QUERY_EXE), {"--process", "车", "--item", "1", "--xlsx", xlsx});
         QCOMPARE(alone.code, 2);
         QVERIFY(alone.err.contains("option '--xlsx' needs '--batch'"));
     }
@@ -371,7 +360,7 @@ private slots:
             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
             "cells = {c.coordinate: [c.value, c.data_type] for row in ws.iter_rows() for c in row if c.value is not None}\n"
             "print(json.dumps(cells))\n");
-        const Ran ran = run(QStringLiteral(TARQUILL_PYTHON), {"-c", script, file});
+        const TRanBytes ran = run(QStringLiteral(TARQUILL_PYTHON), {"-c", script, file});
         QVERIFY2(ran.code == 0, ran.err.constData());
         const QJsonObject cells = QJsonDocument::fromJson(ran.out).object();
         const auto value = [&](const char *cell) { return cells.value(QLatin1String(cell)).toArray().at(0); };
@@ -439,12 +428,12 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("part.pdf"));
         QString error;
         QVERIFY2(ExportPdf(sheet, file, error), qPrintable(error));
-        const Ran info = run(QStringLiteral("pdfinfo"), {file});
+        const TRanBytes info = run(QStringLiteral("pdfinfo"), {file});
         QVERIFY2(info.out.simplified().contains(QStringLiteral("Pages: %1 ").arg(pages).toUtf8()), info.out.constData());
         // Every page repeats the table's header and carries its number.
         for (int page = 1; page <= pages; ++page) {
             const QString n = QString::number(page);
-            const Ran one = run(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, file, "-"});
+            const TRanBytes one = run(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, file, "-"});
             QStringList lines;
             for (const QString &line : QString::fromUtf8(one.out).split('\n')) {
                 if (!line.trimmed().isEmpty())
@@ -453,7 +442,7 @@ private slots:
             QVERIFY(lines.join('\n').contains(QStringLiteral("单件工时（分钟）")));
             QVERIFY2(lines.size() > 1 && lines.at(lines.size() - 1).trimmed() == n, qPrintable(lines.join('\n')));
         }
-        const Ran text = run(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+        const TRanBytes text = run(QStringLiteral("pdftotext"), {"-layout", file, "-"});
         QCOMPARE(text.code, 0);
         const QString out = QString::fromUtf8(text.out);
         QVERIFY2(out.contains(QStringLiteral("零件名称：齿轮轴")), qPrintable(out));
@@ -468,9 +457,9 @@ private slots:
         const TQueryRequest r = request("车", "车外圆", "40", "150");
         const TQueryAnswer answer = session->Run(r, true);
         QVERIFY(answer.ok);
-        const Ran ran = run(QStringLiteral(TARQUILL_QUERY_EXE), {"--db", TARQUILL_DATA_MDB, "--config", config,
-                                                                 "--process", "车", "--item", "车外圆", "--in1", "40",
-                                                                 "--in3", "150", "--material", "碳钢", "--explain"});
+        const TRanBytes ran = run(QStringLiteral(TARQUILL_QUERY_EXE),
+                                  {"--db", TARQUILL_DATA_MDB, "--config", config, "--process", "车", "--item", "车外圆",
+                                   "--in1", "40", "--in3", "150", "--material", "碳钢", "--explain"});
         QCOMPARE(ran.code, 0);
         QCOMPARE(QString::fromUtf8(ran.out), answer.result + '\n' + answer.explain.join('\n') + '\n');
         QCOMPARE(UsedTables(answer.cells), QStringList{"车外圆"});

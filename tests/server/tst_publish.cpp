@@ -1,5 +1,6 @@
-#include "PgCluster.h"
-
+#include "support/FixtureDb.h"
+#include "support/PgCluster.h"
+#include "support/ProgramRun.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -23,30 +24,17 @@ class TestPublish : public QObject
     QTemporaryDir dir;
     QStringList tables; // of the shipped database, in its order
 
-    struct Ran
+    static TRan publish(const QStringList &args, bool foreignDriver = false)
     {
-        int code = -1;
-        QString out, err;
-    };
-
-    static Ran publish(const QStringList &args, bool foreignDriver = false)
-    {
-        QProcess p;
+        TRunOptions options;
         if (foreignDriver) {
             // A driver other than ours leaks on its error path, out of reach
             // of a suppression once unixODBC has unloaded it.
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-            p.setProcessEnvironment(env);
+            options.environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         }
-        p.start(QStringLiteral(TARQUILL_PUBLISH_EXE), args);
-        if (!p.waitForStarted(-1))
-            qFatal("cannot start %s", TARQUILL_PUBLISH_EXE);
-        p.waitForFinished(-1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), args, options);
     }
-    static Ran publishShipped(const QStringList &more = {})
+    static TRan publishShipped(const QStringList &more = {})
     {
         return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", "Admin"} + more);
     }
@@ -92,7 +80,7 @@ private slots:
     // Every row and cell of every table, in source order, numbers as numbers.
     void copiesEveryTable()
     {
-        const Ran ran = publishShipped();
+        const TRan ran = publishShipped();
         QCOMPARE(ran.code, 0);
         QVERIFY2(ran.out.contains(QStringLiteral("已发布 %1 张表").arg(tables.size())), qPrintable(ran.out));
 
@@ -198,7 +186,7 @@ private slots:
         QVERIFY(changed != published);
         const QString count = publicationCount();
 
-        const Ran refused = publishShipped();
+        const TRan refused = publishShipped();
         QCOMPARE(refused.code, 3);
         for (const QString &piece : listed)
             QVERIFY2(refused.err.contains(piece), qPrintable(refused.err));
@@ -206,7 +194,7 @@ private slots:
         QCOMPARE(serverContent(), changed);
         QCOMPARE(publicationCount(), count);
 
-        const Ran replaced = publishShipped({QStringLiteral("--replace-changes")});
+        const TRan replaced = publishShipped({QStringLiteral("--replace-changes")});
         QCOMPARE(replaced.code, 0);
         QVERIFY2(replaced.out.contains(listed.first()), qPrintable(replaced.out));
         QCOMPARE(serverContent(), published);
@@ -251,7 +239,7 @@ private slots:
     void readerPassword()
     {
         const QString password = QStringLiteral("n3w'pa\"ss 工时$");
-        const Ran ran = publishShipped({QStringLiteral("--reader-password"), password});
+        const TRan ran = publishShipped({QStringLiteral("--reader-password"), password});
         QCOMPARE(ran.code, 0);
         QVERIFY(!ran.out.contains(password) && !ran.err.contains(password));
         QString output;
@@ -322,7 +310,7 @@ private slots:
         const int from = args.indexOf(QStringLiteral("FROM"));
         if (from >= 0)
             args[from] = sourceCopy(QStringLiteral("bad.mdb"), statements);
-        const Ran ran = publish(args, args.contains(QStringLiteral("Embedded")));
+        const TRan ran = publish(args, args.contains(QStringLiteral("Embedded")));
         QCOMPARE(ran.code, code);
         QVERIFY2(ran.err.contains(message), qPrintable(ran.err));
         QCOMPARE(serverContent(), before);

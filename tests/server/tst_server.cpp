@@ -1,5 +1,7 @@
 #include "base/Settings.h"
-#include "PgCluster.h"
+#include "support/FixtureDb.h"
+#include "support/PgCluster.h"
+#include "support/ProgramRun.h"
 
 #include "tools/QueryTool.h"
 #include "base/Csv.h"
@@ -7,7 +9,6 @@
 #include "platform/UnitCommon.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,28 +28,13 @@ class TestServer : public QObject
     QTemporaryDir dir;
     QString config, batch, embedded;
 
-    struct Ran
+    static TRan publish(const QString &from, const QStringList &more = {})
     {
-        int code = -1;
-        QString out, err;
-    };
-    static Ran run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForStarted(-1))
-            qFatal("cannot start %s", qPrintable(program));
-        p.waitForFinished(-1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", "Admin"} + more);
     }
-    static Ran publish(const QString &from, const QStringList &more = {})
+    TRan queryBatch(const QStringList &source) const
     {
-        return run(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", "Admin"} + more);
-    }
-    Ran queryBatch(const QStringList &source) const
-    {
-        return run(QStringLiteral(TARQUILL_QUERY_EXE), source + QStringList{"--config", config, "--batch", batch});
+        return RunProgram(QStringLiteral(TARQUILL_QUERY_EXE), source + QStringList{"--config", config, "--batch", batch});
     }
 
     // A changed copy of the shipped database, sealed as the shipped one is.
@@ -91,7 +77,7 @@ private slots:
         config = dir.filePath(QStringLiteral("config.ini"));
         QFile(config).open(QIODevice::WriteOnly);
         embedded = QStringLiteral(TARQUILL_SHIPPED_DB);
-        const Ran published = publish(QStringLiteral(TARQUILL_SHIPPED_DB));
+        const TRan published = publish(QStringLiteral(TARQUILL_SHIPPED_DB));
         QVERIFY2(published.code == 0, qPrintable(published.err));
 
         // Every work item of every process, plain and with every option.
@@ -148,8 +134,8 @@ private slots:
             cluster.PsqlOrDie(script);
             verifyShuffled();
         }
-        const Ran file = queryBatch({QStringLiteral("--db"), embedded});
-        const Ran server = queryBatch({QStringLiteral("--dsn"), QStringLiteral("Vemora")});
+        const TRan file = queryBatch({QStringLiteral("--db"), embedded});
+        const TRan server = queryBatch({QStringLiteral("--dsn"), QStringLiteral("Vemora")});
         // 1: some rows of the mix carry an error; both sides must agree.
         QVERIFY2(file.code == 0 || file.code == 1, qPrintable(file.err));
         QVERIFY2(server.code == file.code, qPrintable(server.err));
@@ -194,7 +180,7 @@ private slots:
         QVERIFY(!a.error.isEmpty());
         QCOMPARE(b.ok, a.ok);
         QCOMPARE(b.error, a.error);
-        const Ran restored = publish(QStringLiteral(TARQUILL_SHIPPED_DB), {QStringLiteral("--replace-changes")});
+        const TRan restored = publish(QStringLiteral(TARQUILL_SHIPPED_DB), {QStringLiteral("--replace-changes")});
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
     }
 
@@ -305,7 +291,7 @@ private slots:
              QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1新\"").arg(secondName),
              QStringLiteral("UPDATE \"%1新\" SET \"100\" = \"100\" * 3, \"200\" = \"200\" * 3").arg(secondName),
              QStringLiteral("UPDATE \"车\" SET \"工步\" = '%1新' WHERE \"工步\" = '%1'").arg(secondName)});
-        const Ran published = publish(changed, {QStringLiteral("--replace-changes")});
+        const TRan published = publish(changed, {QStringLiteral("--replace-changes")});
         QVERIFY2(published.code == 0, qPrintable(published.err));
         TQuerySession fromFile(changed, config);
         for (const TQueryRequest &request : {latheRequest(), second}) {

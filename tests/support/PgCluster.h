@@ -54,7 +54,3 @@ private:
     int m_port = 0;
     bool m_running = false;
 };
-
-// A copy of the shipped standards database at path with the statements run
-// on it, sealed again when sealed is true. Ends the test on any failure.
-QString ShippedDatabaseCopy(const QString &path, const QStringList &statements, bool sealed);

@@ -1,13 +1,9 @@
-#include "PgCluster.h"
+#include "support/PgCluster.h"
 
-#include "data/Seal.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 
 #include <arpa/inet.h>
@@ -90,21 +86,18 @@ QString TPgCluster::logText() const
 
 bool TPgCluster::run(const QString &program, const QStringList &arguments, QString &output, bool asServerUser) const
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setWorkingDirectory(m_dir.path());
-    if (asServerUser && runningAsRoot())
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                       QStringLiteral("--"), program} + arguments);
-    else
-        p.start(program, arguments);
-    if (!p.waitForStarted(-1)) {
-        output = QStringLiteral("cannot start %1: %2").arg(program, p.errorString());
+    const bool wrapped = asServerUser && runningAsRoot();
+    const TRan ran = RunProgram(
+        wrapped ? QStringLiteral("runuser") : program,
+        wrapped ? QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + arguments
+                : arguments,
+        {.workingDirectory = m_dir.path(), .mergeChannels = true, .mayNotStart = true});
+    if (!ran.started) {
+        output = QStringLiteral("cannot start %1: %2").arg(program, ran.error);
         return false;
     }
-    p.waitForFinished(-1);
-    output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    output = ran.out;
+    return ran.code == 0;
 }
 
 bool TPgCluster::Start(QString &error)
@@ -216,28 +209,22 @@ void TPgCluster::AddDataSource(const QString &name, const QString &user, const Q
 
 bool TPgCluster::Psql(const QString &sql, QString &output, const QString &user, const QString &password) const
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), password);
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    p.setProcessEnvironment(env);
     const bool create = sql.startsWith(QLatin1String("CREATE DATABASE"));
-    p.start(Bin(QStringLiteral("psql")),
-            {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
-             QStringLiteral("-U"), user, QStringLiteral("-d"), create ? QStringLiteral("postgres") : kDatabase,
-             QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
-             QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), QStringLiteral("-")});
-    if (!p.waitForStarted(-1)) {
-        output = p.errorString();
+    const TRan ran = RunProgram(
+        Bin(QStringLiteral("psql")),
+        {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
+         QStringLiteral("-U"), user, QStringLiteral("-d"), create ? QStringLiteral("postgres") : kDatabase,
+         QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), QStringLiteral("-")},
+        {.input = sql.toUtf8(),
+         .environment = {{QStringLiteral("PGPASSWORD"), password}, {QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10")}},
+         .mayNotStart = true});
+    if (!ran.started) {
+        output = ran.error;
         return false;
     }
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    const bool ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    output = ok ? out.trimmed() : err.trimmed();
+    const bool ok = ran.code == 0;
+    output = ok ? ran.out.trimmed() : ran.err.trimmed();
     return ok;
 }
 
@@ -247,29 +234,4 @@ QString TPgCluster::PsqlOrDie(const QString &sql) const
     if (!Psql(sql, output))
         qFatal("psql failed on %s: %s", qPrintable(sql), qPrintable(output));
     return output;
-}
-
-QString ShippedDatabaseCopy(const QString &path, const QStringList &statements, bool sealed)
-{
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(TARQUILL_SHIPPED_DB), path))
-        qFatal("cannot copy the shipped database");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    UnsealDatabaseFile(path);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("cannot open the copy");
-        QSqlQuery q(db);
-        for (const QString &s : statements) {
-            if (!q.exec(s))
-                qFatal("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
-    if (sealed)
-        SealDatabaseFile(path);
-    return path;
 }
