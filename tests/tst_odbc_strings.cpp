@@ -1,4 +1,4 @@
-#include "data/UnitDM.h"
+#include "data/OdbcString.h"
 
 #include <QTest>
 
