@@ -4,9 +4,9 @@
 #include "base/Settings.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QStringList>
 
-#include <atomic>
 #include <odbcinst.h>
 
 namespace {
@@ -49,9 +49,8 @@ QString readValue(const QString &section, const QString &key)
 {
     // unixODBC keeps single values for 20 seconds, keyed by the default
     // text: a default of its own for every read sees the file as it is now.
-    static std::atomic<unsigned> reads{0};
     const QByteArray s = section.toUtf8(), k = key.toUtf8();
-    const QByteArray missing = "\x01missing " + QByteArray::number(++reads);
+    const QByteArray missing = "\x01missing " + QByteArray::number(QRandomGenerator::global()->generate64());
     char buffer[4096] = {};
     ConfigMode mode(ODBC_BOTH_DSN);
     SQLGetPrivateProfileString(s.constData(), k.constData(), missing.constData(), buffer, sizeof buffer, kOdbcIni);

@@ -3,12 +3,28 @@
 #include <QApplication>
 
 namespace {
-TMessageBoxHook *activeHook = nullptr;
+
+// The hook in force lives with the application object, like the boxes it
+// stands in for, not in a variable of ours.
+const char *const kHookProperty = "tarquill.messageBoxHook";
+
+TMessageBoxHook *currentHook()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return app ? static_cast<TMessageBoxHook *>(app->property(kHookProperty).value<void *>()) : nullptr;
 }
+
+void setCurrentHook(TMessageBoxHook *hook)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(kHookProperty, QVariant::fromValue(static_cast<void *>(hook)));
+}
+
+} // namespace
 
 QMessageBox::StandardButton ShowMessageBox(const TMessage &message)
 {
-    if (activeHook)
+    if (TMessageBoxHook *activeHook = currentHook())
         return activeHook->answer(message);
     QMessageBox box(message.icon, message.caption, message.text, message.buttons, message.owner);
     box.setWindowModality(Qt::ApplicationModal);
@@ -36,12 +52,12 @@ bool ShowConfirmBox(QWidget *owner, const QString &text, const QString &caption)
                                    QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }
 
-TMessageBoxHook::TMessageBoxHook(QMessageBox::StandardButton answer) : m_answer(answer), m_previous(activeHook)
+TMessageBoxHook::TMessageBoxHook(QMessageBox::StandardButton answer) : m_answer(answer), m_previous(currentHook())
 {
-    activeHook = this;
+    setCurrentHook(this);
 }
 
-TMessageBoxHook::~TMessageBoxHook() { activeHook = m_previous; }
+TMessageBoxHook::~TMessageBoxHook() { setCurrentHook(m_previous); }
 
 QStringList TMessageBoxHook::Texts() const
 {
