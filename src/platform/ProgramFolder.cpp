@@ -3,10 +3,63 @@
 #include "base/Settings.h"
 #include "data/Seal.h"
 
-TProgramFolder::TProgramFolder(const QString &dir) : m_dir(dir)
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString withSlash(QString dir)
 {
-    if (!m_dir.isEmpty() && !m_dir.endsWith(QLatin1Char('/')))
-        m_dir += QLatin1Char('/');
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString userFolder(QStandardPaths::StandardLocation location)
+{
+    return withSlash(QStandardPaths::writableLocation(location) + QStringLiteral("/tarquill"));
+}
+
+} // namespace
+
+TProgramFolder::TProgramFolder(const QString &dir) : m_dir(withSlash(dir)) {}
+
+TProgramFolder TProgramFolder::System(const QString &shippedDir, const QString &configDir, const QString &dataDir)
+{
+    TProgramFolder folder(shippedDir);
+    folder.m_portable = false;
+    folder.m_configDir = withSlash(configDir);
+    folder.m_dataDir = withSlash(dataDir);
+    return folder;
+}
+
+TProgramFolder TProgramFolder::ForShippedFiles(const QString &dir)
+{
+    if (QFileInfo(dir).isWritable())
+        return TProgramFolder(dir);
+    return System(dir, userFolder(QStandardPaths::GenericConfigLocation),
+                  userFolder(QStandardPaths::GenericDataLocation));
+}
+
+TProgramFolder TProgramFolder::Locate()
+{
+    const QString exe = ExecutableDir();
+    if (QFileInfo::exists(exe + QStringLiteral("data.mdb")))
+        return ForShippedFiles(exe);
+    const QString shared = QDir::cleanPath(exe + QStringLiteral("../share/tarquill"));
+    return System(shared, userFolder(QStandardPaths::GenericConfigLocation),
+                  userFolder(QStandardPaths::GenericDataLocation));
+}
+
+QString TProgramFolder::DatabasePath() const
+{
+    return (m_portable ? m_dir : m_dataDir) + QStringLiteral("data.mdb");
+}
+
+QString TProgramFolder::SettingsPath() const
+{
+    return (m_portable ? m_dir : m_configDir) + QStringLiteral("config.ini");
 }
 
 TDatabaseSeal::TDatabaseSeal(const TProgramFolder &folder, TSettings &settings)

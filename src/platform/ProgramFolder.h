@@ -4,18 +4,38 @@
 
 class TSettings;
 
-// The program folder: data.mdb, config.ini, HELP.HLP and img/ lie in it.
+// Where the program's files lie. A portable folder holds everything: the
+// shipped files (data.mdb, HELP.HLP, img/) and the user's (config.ini, the
+// data.mdb it unseals and adds materials to). A system install keeps the
+// shipped files in a folder the user cannot write, and the user's files in
+// the XDG folders: config.ini in $XDG_CONFIG_HOME/tarquill/, the working
+// copy of the standards in $XDG_DATA_HOME/tarquill/data.mdb.
 class TProgramFolder
 {
 public:
-    // dir gets a trailing separator when it lacks one.
+    // A portable folder; dir gets a trailing separator when it lacks one.
     explicit TProgramFolder(const QString &dir);
+    // A system install: shipped files in shippedDir, the user's in
+    // configDir and dataDir.
+    static TProgramFolder System(const QString &shippedDir, const QString &configDir, const QString &dataDir);
+    // The folder of the shipped files, as the user's rights make it:
+    // portable when it can be written, else a system install with the
+    // user's XDG folders.
+    static TProgramFolder ForShippedFiles(const QString &dir);
+    // The program's own folder, from where its executable lies: data.mdb
+    // beside it (a portable tree), else <prefix>/share/tarquill of a system
+    // install (always a system install, whoever runs it).
+    static TProgramFolder Locate();
 
-    // The folder with a trailing separator; every file name is AppDir + a
-    // fixed name.
+    bool Portable() const { return m_portable; }
+    // The folder of the shipped files, with a trailing separator (HELP.HLP,
+    // img/ and the shipped data.mdb lie in it).
     const QString &AppDir() const { return m_dir; }
-    QString DatabasePath() const { return m_dir + QStringLiteral("data.mdb"); }
-    QString SettingsPath() const { return m_dir + QStringLiteral("config.ini"); }
+    // The database the program works on, and the one shipped with it (the
+    // same file in a portable folder).
+    QString DatabasePath() const;
+    QString ShippedDatabasePath() const { return m_dir + QStringLiteral("data.mdb"); }
+    QString SettingsPath() const;
     QString HelpPath() const { return m_dir + QStringLiteral("HELP.HLP"); }
 
     // The directory of the running executable, with a trailing separator
@@ -24,6 +44,8 @@ public:
 
 private:
     QString m_dir;
+    bool m_portable = true;
+    QString m_configDir, m_dataDir; // a system install's user folders
 };
 
 // The seal of the folder's data.mdb over one run, under the "DBdata" flag:

@@ -5,7 +5,9 @@
 #include "data/UnitDM.h"
 #include "platform/DataSource.h"
 #include "platform/FirstRun.h"
+#include "data/Seal.h"
 #include "platform/InstanceLock.h"
+#include "platform/WorkingCopy.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitFlash.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
@@ -45,12 +48,32 @@ QString otherDatabase(const QString &inUse, const QString &own)
     return same ? QString() : inUse;
 }
 
+// A standards database is a few megabytes; more is no database of ours.
+constexpr qint64 kMaxDatabaseBytes = 256LL * 1024 * 1024;
+
+// The shipped file, read whole and unsealed in memory: nothing is written.
+void openShipped(TdmData &dm, const QString &path)
+{
+    QFile file(path);
+    QByteArray image;
+    if (file.open(QIODevice::ReadOnly))
+        image = file.read(kMaxDatabaseBytes);
+    try {
+        if (SealStateOf(image) == TSealState::Sealed)
+            UnsealDatabaseImage(image, path);
+    } catch (const TarquillError &) {
+    }
+    dm.DataModuleCreate(image, path);
+}
+
 } // namespace
 
-TShell::TShell(const QString &programDir)
-    : m_folder(programDir), m_settings(m_folder.SettingsPath()), m_seal(m_folder, m_settings)
+TShell::TShell(const TProgramFolder &folder)
+    : m_folder(folder), m_settings(m_folder.SettingsPath()), m_seal(m_folder, m_settings)
 {
 }
+
+TShell::TShell(const QString &programDir) : TShell(TProgramFolder::ForShippedFiles(programDir)) {}
 
 void TShell::Prepare()
 {
@@ -62,6 +85,22 @@ void TShell::Prepare()
             ExecDialog(wizard);
         }
     });
+    // A system install works on the user's own copy of the standards.
+    guarded(nullptr, [this] {
+        try {
+            const QString news = PrepareWorkingCopy(m_folder);
+            if (!news.isEmpty())
+                ShowInfoBox(nullptr, news, QStringLiteral("信息"));
+        } catch (const TarquillError &e) {
+            m_readsShipped = true;
+            throw TarquillError(e.message() + QStringLiteral("。本次查询使用随程序安装的标准数据“%1”（只读）！")
+                                                  .arg(m_folder.ShippedDatabasePath()));
+        }
+    });
+    if (m_readsShipped) {
+        m_databaseNote = QStringLiteral("数据库：%1（只读）").arg(m_folder.ShippedDatabasePath());
+        return;
+    }
     // A data source registered by a copy of the program in another folder
     // is left alone, but it is said, and this folder's file is not
     // unsealed: it is not the one in use.
@@ -98,7 +137,12 @@ void TShell::Attach(TfrmMain &window)
                      [this, &window] { guarded(&window, [this] { m_seal.Close(); }); });
 }
 
-TProgram::TProgram(const QString &programDir, int splashMs) : m_programDir(programDir), m_splashMs(splashMs) {}
+TProgram::TProgram(const QString &programDir, int splashMs)
+    : TProgram(TProgramFolder::ForShippedFiles(programDir), splashMs)
+{
+}
+
+TProgram::TProgram(const TProgramFolder &folder, int splashMs) : m_folder(folder), m_splashMs(splashMs) {}
 
 TProgram::~TProgram()
 {
@@ -109,9 +153,9 @@ TProgram::~TProgram()
 bool TProgram::Start()
 {
     // Closing one copy seals data.mdb under any other copy still reading it.
-    m_lock = std::make_unique<TInstanceLock>(m_programDir);
+    m_lock = std::make_unique<TInstanceLock>(m_folder.AppDir());
     if (!m_lock->Acquired()) {
-        ShowInfoBox(nullptr, QStringLiteral("“Tarquill”已在运行（%1）！").arg(m_programDir),
+        ShowInfoBox(nullptr, QStringLiteral("“Tarquill”已在运行（%1）！").arg(m_folder.AppDir()),
                     QStringLiteral("信息"));
         m_lock.reset();
         return false;
@@ -123,12 +167,15 @@ bool TProgram::Start()
     QApplication::processEvents();
 
     QApplication::setApplicationName(QStringLiteral("Tarquill"));
-    m_shell = std::make_unique<TShell>(m_programDir);
+    m_shell = std::make_unique<TShell>(m_folder);
     m_shell->Prepare();
     m_data = std::make_unique<TdmData>();
     // A database that does not open never stops the window: queries then
     // report the database error.
-    m_data->DataModuleCreate(ProgramLogin(m_shell->Settings()));
+    if (m_shell->ReadsShippedFile())
+        openShipped(*m_data, m_folder.ShippedDatabasePath());
+    else
+        m_data->DataModuleCreate(ProgramLogin(m_shell->Settings()));
     m_main = std::make_unique<TfrmMain>(*m_data, m_shell->Settings(), m_shell->Folder());
     m_shell->Attach(*m_main);
 

@@ -18,6 +18,8 @@ class TInstanceLock;
 class TShell
 {
 public:
+    explicit TShell(const TProgramFolder &folder);
+    // The folder of the shipped files, portable when it can be written.
     explicit TShell(const QString &programDir);
 
     // Each step's failure is shown in a message box; the next step goes on.
@@ -29,6 +31,9 @@ public:
     const TProgramFolder &Folder() const { return m_folder; }
     // The database the data source leads to, as the about box names it.
     const QString &DatabaseNote() const { return m_databaseNote; }
+    // Set when the user's working copy could not be made: the program then
+    // answers from the shipped file, read-only.
+    bool ReadsShippedFile() const { return m_readsShipped; }
     const QString &AppDir() const { return m_folder.AppDir(); }
     TSettings &Settings() { return m_settings; }
 
@@ -37,6 +42,7 @@ private:
     TSettings m_settings;
     TDatabaseSeal m_seal;
     QString m_databaseNote;
+    bool m_readsShipped = false;
 };
 
 // The program from launch to exit: the single-copy lock, the splash, the
@@ -48,6 +54,7 @@ public:
     // programDir holds data.mdb, config.ini and img/; splashMs is the time
     // the splash stays.
     explicit TProgram(const QString &programDir, int splashMs = 1000);
+    explicit TProgram(const TProgramFolder &folder, int splashMs = 1000);
     ~TProgram();
     TProgram(const TProgram &) = delete;
     TProgram &operator=(const TProgram &) = delete;
@@ -62,7 +69,7 @@ public:
     TdmData *dmData() const { return m_data.get(); }
 
 private:
-    QString m_programDir;
+    TProgramFolder m_folder;
     int m_splashMs;
     std::unique_ptr<TInstanceLock> m_lock;
     std::unique_ptr<TShell> m_shell;

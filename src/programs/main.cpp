@@ -6,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    TProgram program(TProgramFolder::ExecutableDir());
+    TProgram program(TProgramFolder::Locate());
     if (!program.Start())
         return 1;
     return program.Exec();

@@ -48,7 +48,8 @@ QString QueryToolUsage()
         "A batch reads CSV with a header of option names (process,item,in1,...) and writes\n"
         "the same columns with minutes and error filled in; other columns pass through.\n"
         "--xlsx and --pdf also write the answered batch as a time sheet (工时汇总单).\n"
-        "Defaults: data.mdb and config.ini beside this program. --dsn reads the database\n"
+        "Defaults: data.mdb and config.ini beside this program (installed as a package: the\n"
+        "user's working copy and config.ini, or the installed data.mdb). --dsn reads the database\n"
         "behind an ODBC data source (such as Vemora) the way the program does, and writes nothing.\n"
         "Exit status: 0 done (a batch: every row answered), 1 a query or batch row failed or a file\n"
         "could not be read or written, 2 bad command line.\n");
@@ -328,8 +329,13 @@ int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &er
         out << QueryToolUsage();
         return 0;
     }
-    const QString database = line->database.isEmpty() ? TProgramFolder::ExecutableDir() + QStringLiteral("data.mdb") : line->database;
-    const QString config = line->config.isEmpty() ? TProgramFolder::ExecutableDir() + QStringLiteral("config.ini") : line->config;
+    // The program's own files: beside the tool, or in a system install the
+    // user's working copy (the shipped file until there is one).
+    const TProgramFolder folder = TProgramFolder::Locate();
+    const QString ownDatabase =
+        QFileInfo::exists(folder.DatabasePath()) ? folder.DatabasePath() : folder.ShippedDatabasePath();
+    const QString database = line->database.isEmpty() ? ownDatabase : line->database;
+    const QString config = line->config.isEmpty() ? folder.SettingsPath() : line->config;
     if (!line->batch.isEmpty())
         return runBatch(*line, database, config, out, err, in, progress);
 
