@@ -107,7 +107,7 @@ private slots:
                  qPrintable(error));
         SealDatabaseFile(copy);
         ShippedDatabaseCopy(install.folder.ShippedDatabasePath(),
-                            {QStringLiteral("INSERT INTO \"材料系数\" VALUES ('车', '不锈钢', 0.3)")}, true);
+                            {QStringLiteral("INSERT INTO \"材料系数\" VALUES ('车', '高温合金', 0.3)")}, true);
         install.rig.boxes.Clear();
         install.Run();
         QCOMPARE(install.rig.boxes.Messages().size(), 1);
@@ -115,7 +115,7 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("您添加的 1 种材料已带入")) && told.contains(copy), qPrintable(told));
         UnsealDatabaseFile(copy);
         const QStringList now = materials(copy, QStringLiteral("车"));
-        QVERIFY2(now.contains(QStringLiteral("钛合金")) && now.contains(QStringLiteral("不锈钢")), qPrintable(now.join(',')));
+        QVERIFY2(now.contains(QStringLiteral("钛合金")) && now.contains(QStringLiteral("高温合金")), qPrintable(now.join(',')));
         const QStringList kept = QDir(install.data).entryList({QStringLiteral("data-*.mdb")});
         QCOMPARE(kept.size(), 1);
         QVERIFY(told.contains(kept.first()));
