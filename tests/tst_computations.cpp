@@ -6,7 +6,9 @@
 #include "standards/ResultTail.h"
 #include "standards/WorkItems.h"
 
+#include <QMap>
 #include <QTest>
+#include <exception>
 
 // Small standards tables, one or two per lookup kind.
 static QStringList computationTables()
@@ -61,8 +63,9 @@ static QStringList computationTables()
 }
 
 // Options of a case, ";"-separated: material=…, roughness=…, thread=…,
-// threadOn, cc, xw, tk, zdk, angle30, factor=… (written under the process's key).
-static void applyOptions(const QString &options, TQueryState &state, QString &factor)
+// threadOn, cc, xw, tk, zdk, angle30, factor=… (written under the process's
+// key), factor:KEY=… (written under another key).
+static void applyOptions(const QString &options, TQueryState &state, QMap<QString, QString> &factors)
 {
     for (const QString &option : options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = option.section(QLatin1Char('='), 0, 0);
@@ -76,7 +79,8 @@ static void applyOptions(const QString &options, TQueryState &state, QString &fa
         else if (name == QLatin1String("tk")) state.throughHole = true;
         else if (name == QLatin1String("zdk")) state.taperedHole = true;
         else if (name == QLatin1String("angle30")) state.angle19Checked = false;
-        else if (name == QLatin1String("factor")) factor = value;
+        else if (name == QLatin1String("factor")) factors.insert(QString(), value);
+        else if (name.startsWith(QLatin1String("factor:"))) factors.insert(name.mid(7), value);
         else qFatal("unknown option %s", qPrintable(name));
     }
 }
@@ -153,7 +157,7 @@ private slots:
             QTest::addRow("fitter item %d located by L", item) << "钳" << item << "FL" << L{"7.5", "", "x", ""} << ""
                                                                << "2" << "";
         QTest::newRow("fitter other process factor ignored") << "钳" << 1 << "FD" << L{"10", "", "20", ""}
-                                                             << "" << "4" << "";
+                                                             << "factor:车=0.5" << "4" << "";
         // Milling.
         QTest::newRow("milling by L") << "铣" << 1 << "MB" << L{"150", "", "20", ""} << "" << "3" << "";
         QTest::newRow("milling width and depth") << "铣" << 2 << "MW" << L{"25", "15", "1.5", ""} << "" << "5.6" << "";
@@ -196,7 +200,9 @@ private slots:
                                          << "请选择加工内容！";
         QTest::newRow("shown field empty") << "车" << 16 << "LS" << L{"20", "10", "20", ""} << "" << keep
                                            << "请输入加工尺寸！";
-        QTest::newRow("hidden fields not tested") << "车" << 1 << "LA" << L{"10", "", "20", ""} << "" << "10" << "";
+        // A hidden field is neither required (the fourth, empty) nor
+        // converted (the second, left with text).
+        QTest::newRow("hidden fields not tested") << "车" << 1 << "LA" << L{"10", "x", "20", ""} << "" << "10" << "";
     }
     void compute()
     {
@@ -216,15 +222,23 @@ private slots:
         for (int i = 0; i < 4; ++i)
             state.inputs[i] = inputs[i];
         state.material = QStringLiteral("碳钢");
-        QString factor;
-        applyOptions(options, state, factor);
+        QMap<QString, QString> factors;
+        applyOptions(options, state, factors);
 
         QTemporaryDir dir;
         TIniFile settings(dir.filePath(QStringLiteral("config.ini")));
-        if (!factor.isEmpty())
-            settings.WriteString(QStringLiteral("Config"), process, factor);
+        for (auto it = factors.cbegin(); it != factors.cend(); ++it)
+            settings.WriteString(QStringLiteral("Config"), it.key().isEmpty() ? process : it.key(), it.value());
 
-        const TQueryOutcome outcome = RunQuery(p, state, db->dm, FactorsOf(settings));
+        // An error fails this row alone; the rows after it still report.
+        TQueryOutcome outcome;
+        try {
+            outcome = RunQuery(p, state, db->dm, FactorsOf(settings));
+        } catch (const TarquillError &e) {
+            QFAIL(qPrintable(QStringLiteral("the query failed: ") + e.message()));
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("the query failed: ") + QString::fromLocal8Bit(e.what())));
+        }
         QCOMPARE(outcome.notice ? outcome.notice->text : QString(), notice);
         QCOMPARE(outcome.result.value_or(QStringLiteral("<keep>")), result);
     }

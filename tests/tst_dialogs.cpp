@@ -1,5 +1,4 @@
 #include "base/Settings.h"
-#include "base/Version.h"
 #include "support/FixtureDb.h"
 #include "support/LinkCatcher.h"
 
@@ -386,14 +385,15 @@ private slots:
         TfrmAbout about;
         QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: 1.03"));
         about.show();
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: ") + FileVersionText());
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: 1.3.0.0"));
         QCOMPARE(about.windowTitle(), QStringLiteral("“Tarquill”"));
         QTest::mouseClick(about.lblMail, Qt::LeftButton);
         QTest::mouseClick(about.lblHttp, Qt::LeftButton);
         QCOMPARE(catcher.urls.size(), 2);
-        QCOMPARE(catcher.urls.at(0).scheme(), QStringLiteral("mailto"));
-        QCOMPARE(catcher.urls.at(0).path(), about.lblMail->text());
-        QCOMPARE(catcher.urls.at(1).toString(), about.lblHttp->text());
+        QCOMPARE(about.lblMail->text(), QStringLiteral("brenvik@example.com"));
+        QCOMPARE(about.lblHttp->text(), QStringLiteral("https://brenvik.example.com/"));
+        QCOMPARE(catcher.urls.at(0), QUrl(QStringLiteral("mailto:brenvik@example.com")));
+        QCOMPARE(catcher.urls.at(1), QUrl(QStringLiteral("https://brenvik.example.com/")));
         about.sbClose->click();
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }

@@ -16,6 +16,58 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
+
+namespace {
+
+// The standards of the queries through the window: each process's list
+// ("车01", "车02", …), one small table per work item queried, whose cell at
+// the typed sizes is a round figure, coefficients that do not cancel, and
+// factors for 钳 and 镗.
+QStringList queryStatements()
+{
+    QStringList s;
+    const std::pair<const char *, int> lists[] = {{"车", 16}, {"钳", 1}, {"铣", 2}, {"刨", 1}, {"磨", 4}, {"镗", 1}};
+    for (const auto &[key, count] : lists) {
+        const QString table = QString::fromUtf8(key);
+        s << QStringLiteral("CREATE TABLE \"%1\" (工步 TEXT)").arg(table);
+        for (int i = 1; i <= count; ++i)
+            s << QStringLiteral("INSERT INTO \"%1\" VALUES ('%1%2')").arg(table).arg(i, 2, 10, QLatin1Char('0'));
+    }
+    s << "CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)"
+      << "INSERT INTO 材料系数 VALUES ('车','碳钢',0), ('车','不锈钢',0.4), ('车','合金钢',0.2), ('钳','铸铁',-0.2),"
+         " ('铣','铸铁',-0.1), ('铣','合金钢',0.2), ('刨','碳钢',0), ('磨','碳钢',0), ('磨','淬火钢',0.3), ('镗','碳钢',0)"
+      << "CREATE TABLE 粗糙度系数 (粗糙度 TEXT, 系数 REAL)"
+      << "INSERT INTO 粗糙度系数 VALUES ('1.6', 0.1), ('3.2', 0)"
+      << "CREATE TABLE 车螺纹系数 (螺纹 TEXT, 系数 REAL)"
+      << "INSERT INTO 车螺纹系数 VALUES ('普通螺纹', 0), ('梯形螺纹', 0.6)"
+      << "CREATE TABLE 注释 (工艺 TEXT, 注释 TEXT)"
+      // Rows by D, columns by the length; the other cells tell a swapped row
+      // and column apart.
+      << "CREATE TABLE 车01 (D REAL, \"50\" REAL, \"100\" REAL)"
+      << "INSERT INTO 车01 VALUES (50, 2, 4), (100, 6, 12)"
+      << "CREATE TABLE 车13 (D REAL, \"30\" REAL)"
+      << "INSERT INTO 车13 VALUES (10, 2.5), (20, 5)"
+      << "CREATE TABLE \"车16（长）\" (D1 REAL, D2 REAL, \"100\" REAL)"
+      << "INSERT INTO \"车16（长）\" VALUES (60, 40, 5)"
+      << "CREATE TABLE \"车16（短）\" (D2 REAL, D1 REAL, \"30\" REAL)"
+      << "INSERT INTO \"车16（短）\" VALUES (40, 60, 1)"
+      << "CREATE TABLE 钳01 (D REAL, \"20\" REAL, \"40\" REAL)"
+      << "INSERT INTO 钳01 VALUES (10, 2.5, 5), (20, 5, 10)"
+      // Width, then depth; columns by the length.
+      << "CREATE TABLE 铣02 (宽度 REAL, 深度 REAL, \"100\" REAL, \"200\" REAL)"
+      << "INSERT INTO 铣02 VALUES (10, 5, 3, 6), (10, 10, 6, 12), (20, 5, 6, 12), (20, 10, 12, 24)"
+      // Rows by the width, columns by the length.
+      << "CREATE TABLE 刨01 (L REAL, \"100\" REAL, \"200\" REAL)"
+      << "INSERT INTO 刨01 VALUES (50, 2, 4), (100, 4, 8)"
+      << "CREATE TABLE 磨04 (D REAL, \"50\" REAL, \"100\" REAL)"
+      << "INSERT INTO 磨04 VALUES (30, 5, 10), (60, 10, 20)"
+      << "CREATE TABLE 镗01 (D REAL, \"60\" REAL, \"120\" REAL)"
+      << "INSERT INTO 镗01 VALUES (50, 2, 4), (100, 4, 8)";
+    return s;
+}
+
+} // namespace
 
 class TestMainQuery : public QObject
 {
@@ -45,11 +97,14 @@ void TestMainQuery::validation_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("values");
     QTest::addColumn<QString>("message"); // empty: the query runs
-    QTest::newRow("prompt selected, all fields filled") << 0 << "50|50|50|50" << "请选择加工内容！";
-    QTest::newRow("item 16, fourth field empty") << 16 << "60|40|100|" << "请输入加工尺寸！";
-    QTest::newRow("item 16, first field empty") << 16 << "|40|100|20" << "请输入加工尺寸！";
-    QTest::newRow("item 1, hidden fields empty") << 1 << "50||100|" << "";
-    QTest::newRow("item 18, third field hidden and empty") << 18 << "50|||" << "";
+    QTest::addColumn<QString>("result");  // the result field's text after it
+    QTest::newRow("prompt selected, all fields filled") << 0 << "50|50|50|50" << "请选择加工内容！" << "old";
+    QTest::newRow("item 16, fourth field empty") << 16 << "60|40|100|" << "请输入加工尺寸！" << "old";
+    QTest::newRow("item 16, first field empty") << 16 << "|40|100|20" << "请输入加工尺寸！" << "old";
+    // 车外圆 D 50 at 100: 2.83, × (1 − 0.1 for 铸铁) = 2.547.
+    QTest::newRow("item 1, hidden fields empty") << 1 << "50||100|" << "" << "2.55";
+    // 车端面 D 80: 2.10 × 0.9 = 1.89.
+    QTest::newRow("item 18, third field hidden and empty") << 18 << "80|||" << "" << "1.89";
 }
 
 void TestMainQuery::validation()
@@ -57,6 +112,7 @@ void TestMainQuery::validation()
     QFETCH(int, item);
     QFETCH(QString, values);
     QFETCH(QString, message);
+    QFETCH(QString, result);
     WindowRig rig;
     rig.UseShippedDatabase();
     rig.Open();
@@ -69,13 +125,12 @@ void TestMainQuery::validation()
     frm.bbtnQuery->click();
     if (message.isEmpty()) {
         QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
-        QVERIFY(frm.leTimes->text() != QStringLiteral("old"));
     } else {
         QCOMPARE(rig.boxes.Texts(), QStringList{message});
         QCOMPARE(rig.boxes.Messages().at(0).caption, QStringLiteral("信息"));
         QCOMPARE(rig.boxes.Messages().at(0).owner, &frm);
-        QCOMPARE(frm.leTimes->text(), QStringLiteral("old"));
     }
+    QCOMPARE(frm.leTimes->text(), result);
 }
 
 void TestMainQuery::keyFilter_data()
@@ -128,15 +183,21 @@ void TestMainQuery::enterChain_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<QStringList>("chain"); // focus after each Enter, from leDataIn_1
-    QTest::newRow("first and third shown") << 1 << QStringList({"leDataIn_3", "bbtnQuery"});
-    QTest::newRow("four shown") << 16 << QStringList({"leDataIn_2", "leDataIn_3", "leDataIn_4", "bbtnQuery"});
-    QTest::newRow("first alone") << 18 << QStringList({"bbtnQuery"});
+    QTest::addColumn<QString>("result");    // 30 in every field, 铸铁 (× 0.9)
+    // 车外圆 D 30 at 30: 1.82 + (1.99 − 1.82) × 5 / 25 = 1.854; × 0.9 = 1.6686.
+    QTest::newRow("first and third shown") << 1 << QStringList({"leDataIn_3", "bbtnQuery"}) << "1.67";
+    // 车台阶轴: long D1 30 at 30 1.94 plus short D2 30 at 30 0.83 = 2.77; × 0.9 = 2.493.
+    QTest::newRow("four shown") << 16 << QStringList({"leDataIn_2", "leDataIn_3", "leDataIn_4", "bbtnQuery"})
+                                << "2.49";
+    // 车端面 D 30: 1.33 × 0.9 = 1.197.
+    QTest::newRow("first alone") << 18 << QStringList({"bbtnQuery"}) << "1.2";
 }
 
 void TestMainQuery::enterChain()
 {
     QFETCH(int, item);
     QFETCH(QStringList, chain);
+    QFETCH(QString, result);
     WindowRig rig;
     rig.UseShippedDatabase();
     rig.Open();
@@ -154,7 +215,7 @@ void TestMainQuery::enterChain()
     // Enter on the query button runs the query.
     QTest::keyClick(frm.bbtnQuery, Qt::Key_Return);
     QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
-    QVERIFY(!frm.leTimes->text().isEmpty());
+    QCOMPARE(frm.leTimes->text(), result);
 }
 
 void TestMainQuery::escapeClearsLikeTheClearAction()
@@ -175,7 +236,9 @@ void TestMainQuery::escapeClearsLikeTheClearAction()
         frm.ckXW->setChecked(true);
         frm.cbLatheLW->setCurrentIndex(3);
         frm.bbtnQuery->click();
-        QVERIFY(!frm.leTimes->text().isEmpty());
+        // 车外螺纹 D 20 at 30: 4.08, × (1 + 0.2 合金钢 + 0.4 for 0.4 + 0.6 梯形螺纹
+        // + 0.1 + 0.1) = 9.792.
+        QCOMPARE(frm.leTimes->text(), QStringLiteral("9.79"));
         QVERIFY(!frm.imgWorks->pixmap().isNull());
         const QStringList note = frm.NoteLines();
         frm.leDataIn_3->setFocus();
@@ -210,16 +273,25 @@ void TestMainQuery::queryMatchesRunQuery_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<int>("material");
     QTest::addColumn<QString>("options"); // cc, xw, tk, zdk, angle30, thread=…
-    QTest::newRow("lathe outer diameter") << "车" << 1 << "50||100|" << 2 << "cc";
-    QTest::newRow("lathe thread, trapezoidal") << "车" << 13 << "20||30|" << 1 << "thread=梯形螺纹";
-    QTest::newRow("lathe stepped shaft") << "车" << 16 << "60|40|100|30" << 3 << "xw";
-    QTest::newRow("fitter drilling") << "钳" << 1 << "10||20|" << 1 << "";
-    QTest::newRow("milling step") << "铣" << 2 << "100|10|5|" << 2 << "cc;xw";
-    QTest::newRow("planing, r≤30") << "刨" << 1 << "200||100|" << 1 << "angle30";
-    QTest::newRow("planing, r≤19") << "刨" << 1 << "200||100|" << 1 << "";
-    QTest::newRow("grinding bore, through hole") << "磨" << 4 << "30||50|" << 2 << "tk";
-    QTest::newRow("grinding bore, tapered") << "磨" << 4 << "30||50|" << 2 << "zdk";
-    QTest::newRow("boring") << "镗" << 1 << "50||60|" << 1 << "cc";
+    QTest::addColumn<QString>("minutes"); // worked out from queryStatements()
+    // 车01 D 50 at 100: 4, × (1 + 0.4 不锈钢 + 0.1 size tolerance) = 6.
+    QTest::newRow("lathe outer diameter") << "车" << 1 << "50||100|" << 2 << "cc" << "6";
+    // 车13 D 20 at 30: 5, × (1 + 0.6 梯形螺纹) = 8.
+    QTest::newRow("lathe thread, trapezoidal") << "车" << 13 << "20||30|" << 1 << "thread=梯形螺纹" << "8";
+    // Long D1 60 at 100: 5, plus short D2 40 at 30: 1; × (1 + 0.2 合金钢 + 0.1 form tolerance) = 7.8.
+    QTest::newRow("lathe stepped shaft") << "车" << 16 << "60|40|100|30" << 3 << "xw" << "7.8";
+    // 钳01 D 10 at 20: 2.5, × (1 − 0.2 铸铁) × factor 1.2 = 2.4.
+    QTest::newRow("fitter drilling") << "钳" << 1 << "10||20|" << 1 << "" << "2.4";
+    // 铣02 width 10, depth 5, at 100: 3, × (1 + 0.2 合金钢 + 0.1 + 0.1) = 4.2.
+    QTest::newRow("milling step") << "铣" << 2 << "100|10|5|" << 2 << "cc;xw" << "4.2";
+    // 刨01 width 100 at 200: 8, × (1 + 0.3) = 10.4, or × (1 − 0.2) = 6.4.
+    QTest::newRow("planing, r≤30") << "刨" << 1 << "200||100|" << 1 << "angle30" << "10.4";
+    QTest::newRow("planing, r≤19") << "刨" << 1 << "200||100|" << 1 << "" << "6.4";
+    // 磨04 D 30 at 50: 5, × (1 + 0.3 淬火钢 + 0.2 through hole) = 7.5, or + 0.4 tapered: 8.5.
+    QTest::newRow("grinding bore, through hole") << "磨" << 4 << "30||50|" << 2 << "tk" << "7.5";
+    QTest::newRow("grinding bore, tapered") << "磨" << 4 << "30||50|" << 2 << "zdk" << "8.5";
+    // 镗01 D 50 at 60: 2, × (1 + 0.1) × factor 1.5 = 3.3.
+    QTest::newRow("boring") << "镗" << 1 << "50||60|" << 1 << "cc" << "3.3";
 }
 
 void TestMainQuery::queryMatchesRunQuery()
@@ -229,8 +301,10 @@ void TestMainQuery::queryMatchesRunQuery()
     QFETCH(QString, values);
     QFETCH(int, material);
     QFETCH(QString, options);
+    QFETCH(QString, minutes);
     WindowRig rig;
-    rig.UseShippedDatabase();
+    rig.UseFixture(queryStatements());
+    rig.WriteConfig(QStringLiteral("[config]\nDBdata=1\n钳=1.2\n镗=1.5\n"));
     rig.Open();
     TfrmMain &frm = *rig.frm;
     const TProcess p = *ProcessFromKey(process);
@@ -250,6 +324,8 @@ void TestMainQuery::queryMatchesRunQuery()
     }
     QTest::mouseClick(frm.bbtnQuery, Qt::LeftButton);
     QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+    QCOMPARE(frm.leTimes->text(), minutes);
+    QVERIFY(frm.lblBeyond->isHidden());
 
     // The same query built by hand, without the window.
     TQueryState state;
@@ -270,21 +346,25 @@ void TestMainQuery::queryMatchesRunQuery()
     }
     const TQueryOutcome expected = RunQuery(p, state, *rig.dm, FactorsOf(rig.Settings()));
     QVERIFY(expected.result);
-    QCOMPARE(frm.leTimes->text(), *expected.result);
+    QCOMPARE(*expected.result, minutes);
 }
 
 void TestMainQuery::beyondTableNotice_data()
 {
     QTest::addColumn<QString>("values");
     QTest::addColumn<bool>("beyond");
-    QTest::newRow("inside the table: no notice") << "50||100|" << false;
-    QTest::newRow("length past the table: result and notice") << "50||100000|" << true;
+    QTest::addColumn<QString>("result");
+    // 车外圆 D 50 at 100: 2.83 × 0.9 (铸铁).
+    QTest::newRow("inside the table: no notice") << "50||100|" << false << "2.55";
+    // At 1000, the last column: 13.31, scaled to 100000: 1331; × 0.9.
+    QTest::newRow("length past the table: result and notice") << "50||100000|" << true << "1197.9";
 }
 
 void TestMainQuery::beyondTableNotice()
 {
     QFETCH(QString, values);
     QFETCH(bool, beyond);
+    QFETCH(QString, result);
     WindowRig rig;
     rig.UseShippedDatabase();
     rig.Open();
@@ -293,12 +373,13 @@ void TestMainQuery::beyondTableNotice()
     WindowRig::Pick(frm.cbMaterial, 1);
     typeInto(frm, values);
     frm.bbtnQuery->click();
-    QVERIFY(!frm.leTimes->text().isEmpty());
+    QCOMPARE(frm.leTimes->text(), result);
     // A notice beside the result, not a message box.
     QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
     QCOMPARE(!frm.lblBeyond->isHidden(), beyond);
     if (beyond) {
-        QVERIFY2(frm.lblBeyond->toolTip().contains(QStringLiteral("外推")), qPrintable(frm.lblBeyond->toolTip()));
+        QCOMPARE(frm.lblBeyond->toolTip(),
+                 QStringLiteral("注意：结果超出表的范围，是外推值（100000 大于表“车外圆”中最大的列 1000）"));
         QCOMPARE(frm.leTimes->toolTip(), frm.lblBeyond->toolTip());
         QCOMPARE(frm.sbrHint[0]->text(), frm.lblBeyond->toolTip());
         // The clear action takes the mark away with the result.
@@ -329,16 +410,16 @@ void TestMainQuery::conversionErrorKeepsResult()
     WindowRig::Pick(frm.cbMaterial, 1);
     typeInto(frm, QStringLiteral("50||100|"));
     frm.bbtnQuery->click();
-    const QString result = frm.leTimes->text();
-    QVERIFY(!result.isEmpty());
+    // 车外圆 D 50 at 100: 2.83 × 0.9 (铸铁).
+    const QString result = QStringLiteral("2.55");
+    QCOMPARE(frm.leTimes->text(), result);
     frm.leDataIn_1->clear();
     frm.leDataIn_1->setFocus();
     QApplication::clipboard()->setText(pasted);
     frm.EditPaste->trigger();
     QCOMPARE(frm.leDataIn_1->text(), pasted);
     frm.bbtnQuery->click();
-    QCOMPARE(rig.boxes.Messages().size(), 1);
-    QVERIFY2(rig.boxes.Texts().at(0).contains(pasted.trimmed()), qPrintable(rig.boxes.Texts().at(0)));
+    QCOMPARE(rig.boxes.Texts(), QStringList{QStringLiteral("'%1' is not a valid floating point value").arg(pasted)});
     QCOMPARE(rig.boxes.Messages().at(0).icon, QMessageBox::Critical);
     QCOMPARE(frm.leTimes->text(), result);
     QVERIFY(frm.isVisible());
@@ -379,8 +460,7 @@ void TestMainQuery::databaseErrorShown()
         typeInto(frm, QStringLiteral("50||100|"));
         frm.bbtnQuery->click();
     }
-    QCOMPARE(rig.boxes.Messages().size(), 1);
-    QVERIFY2(rig.boxes.Texts().at(0).contains(named), qPrintable(rig.boxes.Texts().at(0)));
+    QCOMPARE(rig.boxes.Texts(), QStringList{QStringLiteral("标准数据库有误：没有表“%1”").arg(named)});
     QCOMPARE(frm.leTimes->text(), QStringLiteral("4.5"));
 }
 

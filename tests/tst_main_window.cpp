@@ -10,14 +10,17 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDate>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolBar>
 
 namespace {
@@ -173,7 +176,7 @@ void TestMainWindow::processChangeKeepsInputs()
     openWithPicture(rig, 1);
     TfrmMain &frm = *rig.frm;
     QVERIFY(!frm.imgWorks->pixmap().isNull());
-    QVERIFY(!frm.MemNote->toPlainText().isEmpty());
+    QCOMPARE(frm.NoteLines(), QStringList({"备注：", "", "甲；", "", "乙；", "", "丙"}));
     typeInto(frm, QStringLiteral("12|-|34|"));
     frm.ckCC->setChecked(true);
     frm.leTimes->setText(QStringLiteral("7.25"));
@@ -366,9 +369,17 @@ void TestMainWindow::hintsInStatusBar()
     QStatusTipEvent empty{QString()};
     QApplication::sendEvent(frm.cbWorks, &empty);
     QCOMPARE(frm.sbrHint[0]->text(), QString());
-    QVERIFY(frm.sbrHint[1]->text().contains(QStringLiteral("Brenvik")));
+    QCOMPARE(frm.sbrHint[1]->text(), QStringLiteral(" Brenvik 制作  brenvik@example.com"));
+    // The clock: today's date and a time of day, each in the user's format.
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     frm.Timer1Timer();
-    QVERIFY(frm.sbrHint[2]->text().startsWith(QLatin1Char(' ')));
+    const QString clock = frm.sbrHint[2]->text();
+    if (QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) == today) {
+        QVERIFY2(clock.startsWith(QLatin1Char(' ') + today + QStringLiteral("  ")), qPrintable(clock));
+        const QString time = clock.mid(today.size() + 3);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}( [AP]M)?$")).match(time).hasMatch(),
+                 qPrintable(clock));
+    }
 }
 
 void TestMainWindow::hoverBevels()

@@ -78,7 +78,9 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");        // the whole of stdout, unless outLines is given
         QTest::addColumn<QStringList>("outLines"); // pieces stdout must contain
-        QTest::addColumn<QString>("err");        // a piece of stderr
+        // The whole of stderr where the run succeeds or nothing is expected
+        // there, else a piece of it.
+        QTest::addColumn<QString>("err");
 
         const QStringList item1{"--process", "车", "--item", "1", "--in1", "15", "--in3", "25"};
         // Base 3.75 (row 20 steps left past its empty cell), × (1 + 0.1 + 0.1) × 1.2.
@@ -149,6 +151,14 @@ private slots:
         QTest::newRow("batch: not UTF-8 names its line")
             << QStringList{"--batch", "-"} << head + "\xb3\xb5,1,15,25,碳钢\n" << 1
             << "process,item,in1,in3,material,minutes,error\n,,,,,,第 2 行不是 UTF-8 文本\n" << QStringList() << "";
+        // Past the table: the minutes, the notice in the row's error column,
+        // and still an answered batch.
+        QTest::newRow("batch: past the table is answered with its notice")
+            << QStringList{"--batch", "-"} << head + "车,1,80,25,碳钢\n车,1,15,25,碳钢\n" << 0
+            << "process,item,in1,in3,material,minutes,error\n"
+               "车,1,80,25,碳钢,24,注意：结果超出表的范围，是外推值（D 80 大于表“车外圆”中最大的 D 40）\n"
+               "车,1,15,25,碳钢,4.5,\n"
+            << QStringList() << "";
         QTest::newRow("batch: empty") << QStringList{"--batch", "-"} << QByteArray("\n\n") << 2 << ""
                                       << QStringList() << "the batch is empty";
         QTest::newRow("empty input is the window's notice")
@@ -211,7 +221,12 @@ private slots:
             QCOMPARE(ran.out, out);
         for (const QString &line : outLines)
             QVERIFY2(ran.out.contains(line), qPrintable(line + QStringLiteral(" missing from:\n") + ran.out));
-        QVERIFY2(ran.err.contains(err), qPrintable(ran.err));
+        // A contained empty text would pass anything: nothing expected is
+        // nothing, and a success prints no stray line.
+        if (err.isEmpty() || code == 0)
+            QCOMPARE(ran.err, err);
+        else
+            QVERIFY2(ran.err.contains(err), qPrintable(ran.err));
     }
 
     // A batch stopped from outside, while it waits for its next row, leaves

@@ -7,7 +7,6 @@
 
 #include "tools/QueryTool.h"
 #include "programs/Startup.h"
-#include "base/Maker.h"
 #include "platform/UnitCommon.h"
 #include "ui/LabeledEdit.h"
 #include "ui/UnitHelp.h"
@@ -237,8 +236,8 @@ private slots:
         rig.frm->acHelpHttp->trigger();
         rig.frm->acHelpEmail->trigger();
         QCOMPARE(catcher.urls.size(), 2);
-        QCOMPARE(catcher.urls.at(0), QUrl(MakerHomePage()));
-        QCOMPARE(catcher.urls.at(1), QUrl(QStringLiteral("mailto:") + MakerMail()));
+        QCOMPARE(catcher.urls.at(0), QUrl(QStringLiteral("https://brenvik.example.com/")));
+        QCOMPARE(catcher.urls.at(1), QUrl(QStringLiteral("mailto:brenvik@example.com")));
     }
 };
 

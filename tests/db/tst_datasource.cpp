@@ -108,10 +108,18 @@ private slots:
     void damagedOdbcIniStillStarts()
     {
         writeOdbcIni(QByteArray("[ODBC Data Sources\nVemora\n\x01\x02=[[\n"));
-        DataSourceRegistered(kDataSourceName); // must not crash, whatever it answers
+        // No crash, and no data source of ours in it: the broken list header
+        // lists nothing.
+        QVERIFY(!DataSourceRegistered(kDataSourceName));
         TdmData dm;
-        dm.DataModuleCreate(TDataSourceLogin{QStringLiteral("Damaged"), kDataSourceUser, QStringLiteral("s3cret-pw"), QString()});
-        QVERIFY(!dm.ConnectionError().contains(QStringLiteral("s3cret-pw")));
+        QVERIFY(!dm.DataModuleCreate(
+            TDataSourceLogin{QStringLiteral("Damaged"), kDataSourceUser, QStringLiteral("s3cret-pw"), QString()}));
+        // What start-up then tells: the data source named, the driver
+        // manager's reason, never the password.
+        const QString error = dm.ConnectionError();
+        QVERIFY2(error.startsWith(QStringLiteral("无法通过数据源“Damaged”连接数据库：")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Data source name not found")), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("s3cret-pw")));
     }
 
     // A data source that cannot be opened: the module is created, the

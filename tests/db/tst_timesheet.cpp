@@ -352,7 +352,9 @@ private slots:
         QString error;
         QVERIFY(sheet.SetQuantity(0, QStringLiteral("2"), error));
         sheet.SetNote(1, QStringLiteral("=HYPERLINK(\"x\")"));
-        TTimeSheet::FromCsv("", error); // no effect on the sheet
+        // Refused, and with no effect on the sheet.
+        QVERIFY(!TTimeSheet::FromCsv("", error));
+        QCOMPARE(error, QStringLiteral("文件是空的，不是工时汇总单"));
         const QString file = dir.filePath(QStringLiteral("part.xlsx"));
         QVERIFY2(ExportXlsx(sheet, file, error), qPrintable(error));
         const QString script = QStringLiteral(
