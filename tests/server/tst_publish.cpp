@@ -29,7 +29,7 @@ class TestPublish : public QObject
         QString out, err;
     };
 
-    static Ran publish(const QStringList &args, bool foreignDriver = false)
+    static Ran publish(const QStringList &args, bool foreignDriver = false, const QByteArray &input = {})
     {
         QProcess p;
         if (foreignDriver) {
@@ -42,13 +42,15 @@ class TestPublish : public QObject
         p.start(QStringLiteral(TARQUILL_PUBLISH_EXE), args);
         if (!p.waitForStarted(-1))
             qFatal("cannot start %s", TARQUILL_PUBLISH_EXE);
+        p.write(input);
+        p.closeWriteChannel();
         p.waitForFinished(-1);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
-    static Ran publishShipped(const QStringList &more = {})
+    static Ran publishShipped(const QStringList &more = {}, const QByteArray &input = {})
     {
-        return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", "Admin"} + more);
+        return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", "Admin"} + more, false, input);
     }
 
     // One text per table of the shipped database: its rows with their positions.
@@ -251,7 +253,7 @@ private slots:
     void readerPassword()
     {
         const QString password = QStringLiteral("n3w'pa\"ss 工时$");
-        const Ran ran = publishShipped({QStringLiteral("--reader-password"), password});
+        const Ran ran = publishShipped({QStringLiteral("--reader-password-stdin")}, password.toUtf8() + '\n');
         QCOMPARE(ran.code, 0);
         QVERIFY(!ran.out.contains(password) && !ran.err.contains(password));
         QString output;
@@ -266,7 +268,7 @@ private slots:
         // Publishing again keeps the password the desks were given.
         QCOMPARE(publishShipped().code, 0);
         QVERIFY2(cluster.Psql(QStringLiteral("SELECT 1;"), output, QStringLiteral("Orlin"), password), qPrintable(output));
-        QCOMPARE(publishShipped({QStringLiteral("--reader-password"), QStringLiteral("KWP5081926ZEM")}).code, 0);
+        QCOMPARE(publishShipped({QStringLiteral("--reader-password-stdin")}, "KWP5081926ZEM\n").code, 0);
         QVERIFY2(cluster.Psql(QStringLiteral("SELECT 1;"), output, QStringLiteral("Orlin"), QStringLiteral("KWP5081926ZEM")),
                  qPrintable(output));
     }
