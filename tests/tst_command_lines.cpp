@@ -51,8 +51,8 @@ class TestCommandLines : public QObject
             set << QStringLiteral("from=") + options->from;
         if (!options->dataSource.isEmpty())
             set << QStringLiteral("dsn=") + options->dataSource;
-        if (options->readerPassword)
-            set << QStringLiteral("password=") + *options->readerPassword;
+        if (options->readerPasswordStdin)
+            set << QStringLiteral("password-stdin");
         if (options->replaceChanges)
             set << QStringLiteral("replace");
         return set.join(QLatin1Char(' '));
@@ -108,8 +108,8 @@ private slots:
         QTest::newRow("flags take no value") << QStringList{"--help=1"} << "error: unknown argument '--help=1'";
         QTest::newRow("help and replace repeat")
             << QStringList{"-h", "--help", "-h", "--replace-changes", "--replace-changes"} << "help replace";
-        QTest::newRow("all of it") << QStringList{"--from", "a.mdb", "--dsn", "Admin", "--reader-password", "pw"}
-                                   << "from=a.mdb dsn=Admin password=pw";
+        QTest::newRow("all of it") << QStringList{"--from", "a.mdb", "--dsn", "Admin", "--reader-password-stdin"}
+                                   << "from=a.mdb dsn=Admin password-stdin";
         QTest::newRow("twice before the missing value") << QStringList{"--from", "a.mdb", "--from"}
                                                         << "error: option '--from' given twice";
         QTest::newRow("value missing at the end") << QStringList{"--dsn", "Admin", "--from"}
@@ -118,8 +118,11 @@ private slots:
         QTest::newRow("--h") << QStringList{"--h"} << "error: unknown argument '--h'";
         QTest::newRow("--") << QStringList{"--from", "a.mdb", "--", "--dsn", "Admin"} << "error: unknown argument '--'";
         QTest::newRow("word") << QStringList{"a.mdb"} << "error: unknown argument 'a.mdb'";
-        QTest::newRow("empty password") << QStringList{"--reader-password", ""}
-                                        << "error: option '--reader-password' needs a password";
+        // A password on the command line is in the process list.
+        const QString stdinOnly = QStringLiteral("error: 不再接受“--reader-password”：命令行上的密码在进程列表中人人可见，"
+                                                 "请用“--reader-password-stdin”从标准输入给出密码！");
+        QTest::newRow("password argument") << QStringList{"--from", "a.mdb", "--reader-password", "pw"} << stdinOnly;
+        QTest::newRow("inline password") << QStringList{"--reader-password=pw", "--dsn", "Admin"} << stdinOnly;
         QTest::newRow("help still reads the rest") << QStringList{"-h", "--force"} << "error: unknown argument '--force'";
     }
     void publish()

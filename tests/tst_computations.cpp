@@ -123,15 +123,19 @@ private slots:
         QTest::newRow("material prompt refused") << "车" << 1 << "LA" << L{"10", "", "20", ""}
                                                  << "material=选择加工材料" << keep << "请选择加工材料！";
         QTest::newRow("material of another process refused") << "铣" << 1 << "MB" << L{"150", "", "20", ""}
-                                                             << "material=不锈钢" << keep << "请选择加工材料！";
+                                                             << "material=不锈钢" << keep
+                                                             << "工艺“铣”的材料“不锈钢”不在表“材料系数”中，请选择加工材料！";
         QTest::newRow("typed roughness refused") << "车" << 1 << "LA" << L{"10", "", "20", ""}
-                                                 << "roughness=1.0" << keep << "请选择加工粗糙度！";
+                                                 << "roughness=1.0" << keep
+                                                 << "粗糙度“1.0”不在表“粗糙度系数”中，请选择加工粗糙度！";
         QTest::newRow("unknown thread refused while applied") << "车" << 13 << "LA" << L{"10", "", "20", ""}
-                                                              << "threadOn;thread=锯齿螺纹" << keep << "请选择螺纹类型！";
+                                                              << "threadOn;thread=锯齿螺纹" << keep
+                                                              << "螺纹类型“锯齿螺纹”不在表“车螺纹系数”中，请选择螺纹类型！";
         QTest::newRow("unknown thread ignored while off") << "车" << 1 << "LA" << L{"10", "", "20", ""}
                                                           << "thread=锯齿螺纹" << "10" << "";
         QTest::newRow("material checked before a bad input") << "车" << 1 << "LA" << L{"x", "", "20", ""}
-                                                             << "material=铁" << keep << "请选择加工材料！";
+                                                             << "material=铁" << keep
+                                                             << "工艺“车”的材料“铁”不在表“材料系数”中，请选择加工材料！";
         QTest::newRow("refusals after the window's checks") << "车" << 1 << "LA" << L{"10", "", "", ""}
                                                             << "material=铁;roughness=1.0" << keep << "请输入加工尺寸！";
         QTest::newRow("lathe factor") << "车" << 1 << "LA" << L{"10", "", "20", ""} << "factor=0.9" << "9" << "";

@@ -74,28 +74,87 @@ std::optional<QList<QStringList>> ParseCsv(const QString &source, QString &error
     return records;
 }
 
+namespace {
+
+// Bytes asked of the device at a time; a line may span several pieces.
+constexpr qsizetype kPiece = 16 * 1024;
+
+} // namespace
+
+TCsvLineReader::TCsvLineReader(QIODevice &device) : m_device(device), m_piece(kPiece + 1, Qt::Uninitialized) {}
+
+bool TCsvLineReader::fill()
+{
+    // readLine, not read: from a pipe it comes back with each line, so a
+    // program that waits for each answer gets it.
+    const qint64 got = m_device.readLine(m_piece.data(), m_piece.size());
+    m_begin = 0;
+    m_end = got > 0 ? got : 0;
+    return m_end > 0;
+}
+
+TCsvLineReader::Got TCsvLineReader::nextLine(QByteArray &bytes)
+{
+    bytes.clear();
+    bool started = false;
+    bool tooLong = false;
+    for (;;) {
+        if (m_begin == m_end && !fill())
+            return !started ? Got::End : tooLong ? Got::TooLong : Got::Line;
+        const char *data = m_piece.constData();
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (data[m_begin] == '\n') {
+                ++m_begin;
+                continue;
+            }
+        }
+        started = true;
+        qsizetype at = m_begin;
+        while (at < m_end && data[at] != '\n' && data[at] != '\r')
+            ++at;
+        if (!tooLong) {
+            if (bytes.size() + (at - m_begin) > kMaxLine) {
+                // Nothing of it will be read: let it go now.
+                tooLong = true;
+                bytes = QByteArray();
+            } else {
+                bytes.append(data + m_begin, at - m_begin);
+            }
+        }
+        if (at == m_end) {
+            m_begin = m_end;
+            continue;
+        }
+        m_begin = at + 1;
+        if (data[at] == '\r') {
+            if (m_begin < m_end) {
+                if (data[m_begin] == '\n')
+                    ++m_begin;
+            } else {
+                m_afterCr = true;
+            }
+        }
+        return tooLong ? Got::TooLong : Got::Line;
+    }
+}
+
 bool TCsvLineReader::Next(QStringList &fields, QString &error)
 {
-    // Longer lines are no query; the limit keeps memory flat whatever comes.
-    constexpr qint64 kMaxLine = 64 * 1024;
+    QByteArray bytes;
     for (;;) {
         fields.clear();
         error.clear();
-        QByteArray bytes = m_device.readLine(kMaxLine + 1);
-        if (bytes.isEmpty())
+        const Got got = nextLine(bytes);
+        if (got == Got::End)
             return false;
         ++m_line;
-        if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
-            // Skip the rest of the line.
-            for (QByteArray more = bytes; !more.isEmpty() && !more.endsWith('\n');)
-                more = m_device.readLine(kMaxLine + 1);
+        if (got == Got::TooLong) {
             error = QStringLiteral("第 %1 行超过 %2 字节").arg(m_line).arg(kMaxLine);
             return true;
         }
         if (m_line == 1 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
         if (bytes.isEmpty())
             continue;
         QStringDecoder utf8(QStringDecoder::Utf8);

@@ -1,6 +1,7 @@
 #include "base/IniFile.h"
 
 #include "base/Errors.h"
+#include "base/InputFile.h"
 #include "base/NumberText.h"
 
 #include <QFile>
@@ -25,6 +26,9 @@ TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {}
 TIniFile::~TIniFile() = default;
 
 namespace {
+
+// config.ini holds a few dozen short lines; anything this large is not one.
+constexpr qint64 kMaxIniBytes = 1024 * 1024;
 
 bool decodes(QStringDecoder::Encoding encoding, QByteArrayView bytes, QString &out)
 {
@@ -60,16 +64,9 @@ TIniFile::LoadState TIniFile::load(Parsed &into) const
         into.problem = QStringLiteral("这是一个文件夹，不是文件");
         return LoadState::Unreadable;
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        into.problem = file.errorString();
+    QByteArray data;
+    if (!ReadInputFile(m_fileName, kMaxIniBytes, data, into.problem))
         return LoadState::Unreadable;
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        into.problem = file.errorString();
-        return LoadState::Unreadable;
-    }
     if (data.contains('\0')) {
         into.problem = QStringLiteral("含有 NUL 字节，不是文本文件");
         return LoadState::Damaged;
@@ -171,11 +168,19 @@ const TIniFile::Parsed &TIniFile::current() const
 
 QList<TIniBadLine> TIniFile::UnreadableLines() const { return current().badLines; }
 
-QString TIniFile::ReadString(const QString &section, const QString &key, const QString &fallback) const
+const TIniFile::Parsed &TIniFile::usable() const
 {
     const Parsed &p = current();
     if (p.state == LoadState::Unreadable || p.state == LoadState::Damaged)
         throw TarquillError(QStringLiteral("配置文件“%1”无法使用：%2").arg(m_fileName, p.problem));
+    return p;
+}
+
+void TIniFile::CheckUsable() const { usable(); }
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &fallback) const
+{
+    const Parsed &p = usable();
     const QByteArray s = section.toUtf8(), k = key.toUtf8();
     if (const char *v = p.ini.GetValue(s.constData(), k.constData(), nullptr))
         return QString::fromUtf8(v);

@@ -19,7 +19,8 @@ struct TIniBadLine
 // Section and key names are compared without letter case; the first write
 // of a section keeps its letter case. Every write goes straight to the file.
 // A missing file reads as empty (every read gives its default). A file that
-// cannot be used at all (a folder, no permission, binary content) fails every
+// cannot be used at all (a folder, a FIFO or device, no permission, over
+// 1 MiB, binary content) fails every
 // read with a TarquillError naming it, and so does a read of a missing key
 // that an unreadable line may hold; a write that would lose anything, or that
 // the file system refuses, fails the same way and leaves the file as it was.
@@ -38,6 +39,10 @@ public:
     // Stored as an integer: non-zero is true, a non-integer gives fallback.
     bool ReadBool(const QString &section, const QString &key, bool fallback) const;
 
+    // Fails with the TarquillError every read would give when the file
+    // cannot be used at all; a missing file is fine.
+    void CheckUsable() const;
+
     // The lines that could not be read, for telling the user.
     QList<TIniBadLine> UnreadableLines() const;
 
@@ -49,6 +54,7 @@ private:
     enum class LoadState { Missing, Loaded, Unreadable, Damaged };
     LoadState load(Parsed &into) const;
     const Parsed &current() const;
+    const Parsed &usable() const;
 
     QString m_fileName;
     mutable std::unique_ptr<Parsed> m_cache;

@@ -20,6 +20,14 @@ inline const QString kPublicationTable = QStringLiteral("tarquill_publication");
 // before the next publication replaces them.
 inline const QString kPublishedRowTable = QStringLiteral("tarquill_published_row");
 
+// The tables the publication keeps beside the standards: a source table of
+// one of these names would be taken for them.
+inline bool IsPublicationTable(const QString &table)
+{
+    return table.compare(kPublicationTable, Qt::CaseInsensitive) == 0
+           || table.compare(kPublishedRowTable, Qt::CaseInsensitive) == 0;
+}
+
 // The trigger function that raises the change counter.
 inline const QString kChangeFunction = QStringLiteral("tarquill_note_change");
 

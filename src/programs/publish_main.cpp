@@ -1,6 +1,7 @@
 #include "tools/Publish.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -11,7 +12,9 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    const int code = RunPublishTool(app.arguments().mid(1), out, err);
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    const int code = RunPublishTool(app.arguments().mid(1), out, err, in);
     out.flush();
     err.flush();
     return code;

@@ -20,7 +20,7 @@ struct TQueryRequest
     QString process;                 // 车 钳 铣 刨 磨 镗
     QString item;                    // 1-based position, or the name in the process table
     std::array<QString, 4> inputs;   // in1 .. in4
-    QString material = QStringLiteral("选择加工材料");
+    QString material = kMaterialPrompt;
     QString roughness = QStringLiteral("3.2");
     QString thread = QStringLiteral("普通螺纹");
     bool sizeTolerance = false;

@@ -23,6 +23,9 @@ class TIniFile;
 // The factors as config.ini holds them (section "Config", "1.0" when missing).
 TFactors FactorsOf(const TIniFile &settings);
 
+// The material box's first entry: no material chosen yet.
+inline const QString kMaterialPrompt = QStringLiteral("选择加工材料");
+
 // Everything a query reads from the main window, as plain values, so the
 // computations run without a window (tests, command-line tools).
 struct TQueryState
@@ -31,7 +34,7 @@ struct TQueryState
     QString itemText;     // the work item's name: its table's name
     std::array<QString, 4> inputs;                         // leDataIn_1 .. leDataIn_4
     std::array<bool, 4> visible{true, false, true, false}; // the design layout
-    QString material = QStringLiteral("选择加工材料");
+    QString material = kMaterialPrompt;
     QString roughness = QStringLiteral("3.2");
     QString thread = QStringLiteral("普通螺纹");
     bool threadEnabled = false;   // cbLatheLW enabled

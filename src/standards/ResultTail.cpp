@@ -144,15 +144,22 @@ std::optional<TNotice> RefuseMissingCoefficients(TProcess process, const TQueryS
         std::function<void(const QString &)> saved = std::exchange(dm.Trace, nullptr);
         ~QuietTrace() { dm.Trace = std::move(saved); }
     } quiet{dm};
-    const auto refuse = [](const char *text) {
-        return TNotice{QString::fromUtf8(text), QStringLiteral("信息")};
+    // A value the user gave is named with the table that lacks it; nothing
+    // chosen (the prompt, an empty field) needs no more than the request.
+    const auto refuse = [](const QString &value, const QString &what, const QString &table, const char *request) {
+        const QString ask = QString::fromUtf8(request);
+        if (value.trimmed().isEmpty() || value == kMaterialPrompt)
+            return TNotice{ask, QStringLiteral("信息")};
+        return TNotice{QStringLiteral("%1“%2”不在表“%3”中，%4").arg(what, ShortText(value), table, ask),
+                       QStringLiteral("信息")};
     };
     if (!materialRow(process, state.material, dm))
-        return refuse("请选择加工材料！");
+        return refuse(state.material, QStringLiteral("工艺“%1”的材料").arg(ProcessKey(process)),
+                      QStringLiteral("材料系数"), "请选择加工材料！");
     if (!roughnessRow(state.roughness, dm))
-        return refuse("请选择加工粗糙度！");
+        return refuse(state.roughness, QStringLiteral("粗糙度"), QStringLiteral("粗糙度系数"), "请选择加工粗糙度！");
     if (ruleOf(process).thread && state.threadEnabled && !threadRow(state.thread, dm))
-        return refuse("请选择螺纹类型！");
+        return refuse(state.thread, QStringLiteral("螺纹类型"), QStringLiteral("车螺纹系数"), "请选择螺纹类型！");
     return std::nullopt;
 }
 

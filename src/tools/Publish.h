@@ -5,6 +5,7 @@
 // one transaction, and gives the desks' role the right to read them.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -14,7 +15,8 @@ struct TPublishOptions
 {
     QString from;            // the standards database file, sealed or not
     QString dataSource;      // the ODBC data source of the server
-    std::optional<QString> readerPassword;
+    bool readerPasswordStdin = false; // --reader-password-stdin: a new password for the desks' role on standard input
+    std::optional<QString> readerPassword; // the password read from standard input
     bool replaceChanges = false;
     bool help = false;
 };
@@ -35,4 +37,10 @@ enum TPublishExit : int {
     PublishConflict = 3,  // rows changed on the server since the last publication; nothing changed
 };
 
-int RunPublishTool(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// in: standard input, where --reader-password-stdin reads the password.
+int RunPublishTool(const QStringList &arguments, QTextStream &out, QTextStream &err, QIODevice &in);
+
+// The password on the first line of in (without its line end): nothing, and
+// the reason in error, for an empty line, no line, or one too long or not
+// UTF-8.
+std::optional<QString> ReadPasswordLine(QIODevice &in, QString &error);

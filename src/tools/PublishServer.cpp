@@ -239,6 +239,32 @@ void publishTable(TServer &server, const TSourceTable &table)
                 {table.name}, context);
 }
 
+// PostgreSQL lets every role (PUBLIC) create temporary tables in a new
+// database; the desks' role is to write nothing, not even there. Other roles
+// that need them in the standards database are granted them by name.
+void keepFromTemporaryTables(TServer &server, const QString &role, const QString &context)
+{
+    QSqlQuery current = server.Exec(QStringLiteral("SELECT current_database()"), context);
+    if (!current.next())
+        throw TarquillError(context + QStringLiteral("：服务器没有给出数据库名"));
+    const QString name = current.value(0).toString();
+    current.finish();
+    const QString database = QuoteIdentifier(name);
+    server.Exec(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database), context);
+    server.Exec(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2").arg(database, role), context);
+    // Kept when the administrator takes CONNECT from PUBLIC here as well.
+    server.Exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, role), context);
+    // A publisher who does not own the database revokes nothing (PostgreSQL
+    // only warns), and the role may hold the right through another role.
+    QSqlQuery still = server.Exec(QStringLiteral("SELECT has_database_privilege(?, current_database(), 'TEMPORARY')"),
+                                  {kReaderRole}, context);
+    if (still.next() && (still.value(0).toBool() || still.value(0).toString() == QLatin1String("1")))
+        throw TarquillError(QStringLiteral("%1：无法收回它在数据库“%2”中建临时表的权限；请由数据库的所有者执行 "
+                                           "REVOKE TEMPORARY ON DATABASE %3 FROM PUBLIC, %4，"
+                                           "并查看它所属的角色是否有这个权限")
+                                .arg(context, name, database, role));
+}
+
 // The desks' role: log in, read the standards, nothing else. An existing
 // role keeps its password unless a new one is given, so that publishing
 // again does not lock out desks set up with another password.
@@ -267,6 +293,7 @@ void grantReader(TServer &server, const QVector<TSourceTable> &tables, const std
     for (const TSourceTable &t : tables)
         server.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(QuoteIdentifier(t.name), role), context);
     server.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(kPublicationTable, role), context);
+    keepFromTemporaryTables(server, role, context);
 }
 
 } // namespace
@@ -324,7 +351,7 @@ int PublishToServer(const TPublishOptions &options, QTextStream &out, QTextStrea
         << Qt::endl;
     out << QStringLiteral("源文件 %1，SHA-256 %2").arg(source.path, source.sha256) << Qt::endl;
     out << QStringLiteral("只读用户“%1”%2").arg(kReaderRole,
-                                                  options.readerPassword ? QStringLiteral("的密码已改为 --reader-password 所给")
+                                                  options.readerPassword ? QStringLiteral("的密码已改为标准输入所给")
                                                                          : QStringLiteral("可以读取这些表"))
         << Qt::endl;
     return PublishDone;

@@ -4,6 +4,7 @@
 #include "data/Seal.h"
 #include "data/ServerSchema.h"
 #include "data/UnitDM.h"
+#include "tools/DatabaseFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -68,8 +69,7 @@ TSource ReadPublishSource(const QString &path)
 {
     TSource source;
     source.path = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo(path).isFile())
-        throw TarquillError(QStringLiteral("找不到数据库文件“%1”").arg(path));
+    CheckDatabaseFile(path);
     source.sha256 = fileSha256(path);
 
     QTemporaryDir dir;
@@ -103,6 +103,13 @@ TSource ReadPublishSource(const QString &path)
                 fail(QStringLiteral("数据库“%1”已损坏或不是数据库文件：%2").arg(path, DatabaseErrorText(q.lastError())));
             while (q.next())
                 names << q.value(0).toString();
+        }
+        // Refused before the server is reached: publishing them would write
+        // over the record of publications.
+        for (const QString &name : std::as_const(names)) {
+            if (IsPublicationTable(name))
+                fail(QStringLiteral("数据库“%1”中的表“%2”与服务器上的发布记录表同名，不能发布；请在源文件中给它改名")
+                         .arg(path, name));
         }
         for (const QString &name : std::as_const(names)) {
             TSourceTable table;

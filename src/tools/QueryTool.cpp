@@ -9,9 +9,11 @@
 #include "data/Seal.h"
 #include "standards/Computations.h"
 #include "tools/CommandLine.h"
+#include "tools/DatabaseFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -115,7 +117,8 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
             line.explain = true;
         else if (name == QLatin1String("help"))
             line.help = true;
-        else if (!SetRequestField(line.request, name, value, error))
+        // Blanks around a value are no part of it, as in a batch.
+        else if (!SetRequestField(line.request, name, value.trimmed(), error))
             return std::nullopt;
     }
     if (line.help)
@@ -160,17 +163,12 @@ std::optional<TCommandLine> ParseCommandLine(const QStringList &arguments, QStri
 
 TQuerySession::TQuerySession(const QString &databasePath, const QString &configPath) : m_settings(configPath)
 {
+    // A settings file that cannot be used is said once, before any query.
+    m_settings.CheckUsable();
     // The database is read whole and unsealed in memory: nothing is written
     // anywhere, so no way out of the program (a signal, a closed pipe) can
     // leave a copy behind.
-    QFile file(databasePath);
-    if (QFileInfo(databasePath).isDir() || !file.exists())
-        throw TarquillError(QStringLiteral("找不到数据库文件“%1”").arg(databasePath));
-    if (!file.open(QIODevice::ReadOnly))
-        throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
-    QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TarquillError(QStringLiteral("无法读取数据库文件“%1”：%2").arg(databasePath, file.errorString()));
+    QByteArray image = ReadDatabaseFile(databasePath);
     // The program seals the file whenever it is not running: its header
     // says whether it is open (unsealed) right now, else config.ini does.
     const TSealState state = SealStateOf(image);
@@ -182,6 +180,7 @@ TQuerySession::TQuerySession(const QString &databasePath, const QString &configP
 
 TQuerySession::TQuerySession(const DataSource &dataSource, const QString &configPath) : m_settings(configPath)
 {
+    m_settings.CheckUsable();
     if (!m_dm.DataModuleCreate(ProgramLogin(m_settings, dataSource.name)))
         throw TarquillError(m_dm.ConnectionError());
 }
@@ -189,6 +188,15 @@ TQuerySession::TQuerySession(const DataSource &dataSource, const QString &config
 // ---------------------------------------------------------------------------
 
 namespace {
+
+// A batch's answer is read back a line at a time: an error (a driver's
+// message, a name from the database) keeps to its line.
+QString oneLine(const QString &text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    QString flat = text;
+    return flat.replace(lineBreaks, QStringLiteral(" ")).trimmed();
+}
 
 std::unique_ptr<TQuerySession> openSession(const TCommandLine &line, const QString &database, const QString &config)
 {
@@ -289,7 +297,7 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
             }
         }
         failed = failed || minutes.isEmpty();
-        write(CsvRecord(columns->Answer(row, minutes, rowError)));
+        write(CsvRecord(columns->Answer(row, minutes, oneLine(rowError))));
         // Rows from a pipe may come from a program that waits for each answer.
         if (source == &in)
             out.flush();

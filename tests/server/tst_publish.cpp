@@ -24,9 +24,11 @@ class TestPublish : public QObject
     QTemporaryDir dir;
     QStringList tables; // of the shipped database, in its order
 
-    static TRan publish(const QStringList &args, bool foreignDriver = false)
+    static TRan publish(const QStringList &args, bool foreignDriver = false, const QByteArray &input = {})
     {
         TRunOptions options;
+        if (!input.isEmpty())
+            options.input = input;
         if (foreignDriver) {
             // A driver other than ours leaks on its error path, out of reach
             // of a suppression once unixODBC has unloaded it.
@@ -34,9 +36,9 @@ class TestPublish : public QObject
         }
         return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), args, options);
     }
-    static TRan publishShipped(const QStringList &more = {})
+    static TRan publishShipped(const QStringList &more = {}, const QByteArray &input = {})
     {
-        return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", "Admin"} + more);
+        return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", "Admin"} + more, false, input);
     }
 
     // One text per table of the shipped database: its rows with their positions.
@@ -239,7 +241,7 @@ private slots:
     void readerPassword()
     {
         const QString password = QStringLiteral("n3w'pa\"ss 工时$");
-        const TRan ran = publishShipped({QStringLiteral("--reader-password"), password});
+        const TRan ran = publishShipped({QStringLiteral("--reader-password-stdin")}, password.toUtf8() + '\n');
         QCOMPARE(ran.code, 0);
         QVERIFY(!ran.out.contains(password) && !ran.err.contains(password));
         QString output;
@@ -254,7 +256,7 @@ private slots:
         // Publishing again keeps the password the desks were given.
         QCOMPARE(publishShipped().code, 0);
         QVERIFY2(cluster.Psql(QStringLiteral("SELECT 1;"), output, QStringLiteral("Orlin"), password), qPrintable(output));
-        QCOMPARE(publishShipped({QStringLiteral("--reader-password"), QStringLiteral("KWP5081926ZEM")}).code, 0);
+        QCOMPARE(publishShipped({QStringLiteral("--reader-password-stdin")}, "KWP5081926ZEM\n").code, 0);
         QVERIFY2(cluster.Psql(QStringLiteral("SELECT 1;"), output, QStringLiteral("Orlin"), QStringLiteral("KWP5081926ZEM")),
                  qPrintable(output));
     }
