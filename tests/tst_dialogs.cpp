@@ -395,9 +395,9 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         TfrmAbout about;
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: 1.03"));
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本：1.03"));
         about.show();
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: ") + FileVersionText());
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本：") + FileVersionText());
         QCOMPARE(about.windowTitle(), QStringLiteral("“Tarquill”"));
         QTest::mouseClick(about.lblMail, Qt::LeftButton);
         QTest::mouseClick(about.lblHttp, Qt::LeftButton);
