@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-odbc
+  qt6-translations-l10n libqt6svg6
   unixodbc unixodbc-dev odbcinst libsqlite3-dev libsqliteodbc libsimpleini-dev fonts-noto-cjk
   desktop-file-utils
   libxlsxwriter-dev python3-openpyxl poppler-utils fonts-wqy-microhei

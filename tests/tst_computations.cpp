@@ -255,10 +255,10 @@ private slots:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QString>("message");
         using L = QStringList;
-        QTest::newRow("non-numeric input") << "车" << 1 << L{"1..2", "", "20", ""} << "" << "'1..2' is not a valid floating point value";
-        QTest::newRow("blank counts as text") << "车" << 1 << L{" ", "", "20", ""} << "" << "' ' is not a valid floating point value";
-        QTest::newRow("planing converts width first") << "刨" << 1 << L{"x", "", "y", ""} << "" << "'y' is not a valid floating point value";
-        QTest::newRow("squares notice after first field") << "铣" << 13 << L{"-", "", "1", ""} << "" << "'-' is not a valid floating point value";
+        QTest::newRow("non-numeric input") << "车" << 1 << L{"1..2", "", "20", ""} << "" << "in1：“1..2”不是有效的数字";
+        QTest::newRow("blank counts as text") << "车" << 1 << L{" ", "", "20", ""} << "" << "in1：“ ”不是有效的数字";
+        QTest::newRow("planing converts width first") << "刨" << 1 << L{"x", "", "y", ""} << "" << "in3：“y”不是有效的数字";
+        QTest::newRow("squares notice after first field") << "铣" << 13 << L{"-", "", "1", ""} << "" << "in1：“-”不是有效的数字";
         QTest::newRow("non-numeric factor") << "车" << 1 << L{"10", "", "20", ""} << "abc" << "配置文件“%ini”中 [Config] 的“车”=“abc”不是数字";
         QTest::newRow("comma factor") << "镗" << 1 << L{"20", "", "100", ""} << "0,9" << "配置文件“%ini”中 [Config] 的“镗”=“0,9”不是数字";
         QTest::newRow("missing table") << "钳" << 2 << L{"10", "", "20", ""} << "" << "标准数据库有误：没有表“无此表”";

@@ -383,9 +383,9 @@ private slots:
     {
         TLinkCatcher catcher({QStringLiteral("mailto"), QStringLiteral("https")});
         TfrmAbout about;
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: 1.03"));
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本：1.03"));
         about.show();
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver: 1.3.0.0"));
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本：1.3.0.0"));
         QCOMPARE(about.windowTitle(), QStringLiteral("“Tarquill”"));
         QTest::mouseClick(about.lblMail, Qt::LeftButton);
         QTest::mouseClick(about.lblHttp, Qt::LeftButton);

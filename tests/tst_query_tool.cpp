@@ -107,8 +107,8 @@ private slots:
                           "车,车外圆,\"1,5\",25,碳钢\n车,1,10,10,碳钢\n车,1,10,10,\n")
             << 1
             << "process,item,in1,in3,material,minutes,error\n车,1,15,25,45钢,4.95,\n"
-               "车,1,abc,25,碳钢,,'abc' is not a valid floating point value\n"
-               "车,车外圆,\"1,5\",25,碳钢,,\"'1,5' is not a valid floating point value\"\n车,1,10,10,碳钢,1.2,\n"
+               "车,1,abc,25,碳钢,,in1：“abc”不是有效的数字\n"
+               "车,车外圆,\"1,5\",25,碳钢,,\"in1：“1,5”不是有效的数字\"\n车,1,10,10,碳钢,1.2,\n"
                "车,1,10,10,,,请选择加工材料！\n"
             << QStringList() << "";
         QTest::newRow("zero size refused") << item1.mid(0, 4) + QStringList{"--in1", "0", "--in3", "25", "--material", "碳钢"}
@@ -132,9 +132,9 @@ private slots:
         QTest::newRow("batch: stray quotes stay in their rows")
             << QStringList{"--batch", "-"} << head + "车,1,1\"5,25,碳钢\n车,1,15,25,碳钢\n车,1,2\"0,25,碳钢\n" << 1
             << "process,item,in1,in3,material,minutes,error\n"
-               "车,1,\"1\"\"5\",25,碳钢,,\"'1\"\"5' is not a valid floating point value\"\n"
+               "车,1,\"1\"\"5\",25,碳钢,,\"in1：“1\"\"5”不是有效的数字\"\n"
                "车,1,15,25,碳钢,4.5,\n"
-               "车,1,\"2\"\"0\",25,碳钢,,\"'2\"\"0' is not a valid floating point value\"\n"
+               "车,1,\"2\"\"0\",25,碳钢,,\"in1：“2\"\"0”不是有效的数字\"\n"
             << QStringList() << "";
         QTest::newRow("batch: unmatched quote names its line")
             << QStringList{"--batch", "-"} << head + "车,1,\"15,25,碳钢\n车,1,15,25,碳钢\n" << 1

@@ -29,12 +29,16 @@ QString errorText(const QSqlError &error)
 void TSharedQuery::refuseReadOnly(const QString &privilege) const
 {
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    const auto fail = [this](const QSqlError &error) {
+        return TarquillError(QStringLiteral("无法查明服务器上的表“%1”能否写入：%2").arg(m_table, errorText(error)),
+                             errorText(error));
+    };
     if (!q.prepare(QStringLiteral("SELECT has_table_privilege(CAST(? AS text), CAST(? AS text))")))
-        throw TarquillError(errorText(q.lastError()));
+        throw fail(q.lastError());
     q.addBindValue(QuoteIdentifier(m_table));
     q.addBindValue(privilege);
     if (!q.exec())
-        throw TarquillError(errorText(q.lastError()));
+        throw fail(q.lastError());
     if (!q.next() || !q.value(0).toBool())
         throw TarquillError(kReadOnlyMessage);
 }
@@ -81,7 +85,9 @@ void TdmData::CheckCurrent()
             // The server may have restarted since the last query: one new
             // connection, then the answer stands.
             if (!m_login || !DataModuleCreate(TDataSourceLogin(*m_login)))
-                throw TarquillError(m_connectionError.isEmpty() ? first.message() : m_connectionError);
+                throw TarquillError(m_connectionError.isEmpty()
+                                        ? QStringLiteral("无法读取服务器上的发布记录：%1").arg(first.message())
+                                        : m_connectionError);
             try {
                 stamp = m_onServer ? publicationStamp() : QString();
             } catch (const TarquillError &e) {

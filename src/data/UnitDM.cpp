@@ -19,18 +19,29 @@ namespace {
 
 QAtomicInteger<int> connectionCounter;
 
-// The driver's words; with fault, they become the detail of a message that
-// says what could not be read.
-[[noreturn]] void raiseDatabaseError(const QSqlError &error, const QString &fault = QString())
+QString driverText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("数据库错误");
-    if (!fault.isEmpty())
-        throw TarquillError(DatabaseFaultText(fault), text);
-    throw TarquillError(text);
+    return text;
+}
+
+// The driver's words become the detail of a message that says what could
+// not be read.
+[[noreturn]] void raiseDatabaseError(const QSqlError &error, const QString &fault)
+{
+    throw TarquillError(DatabaseFaultText(fault), driverText(error));
+}
+
+// A write that failed: what failed, in the program's words, then the
+// driver's.
+[[noreturn]] void raiseWriteError(const QSqlError &error, const QString &what)
+{
+    const QString text = driverText(error);
+    throw TarquillError(QStringLiteral("%1：%2").arg(what, text), text);
 }
 
 double variantToFloat(const QVariant &v)
@@ -292,11 +303,11 @@ void TSharedQuery::Post()
         text += QStringLiteral(" RETURNING ") + QuoteIdentifier(m_orderColumn);
     }
     if (!query.prepare(text))
-        raiseDatabaseError(query.lastError());
+        raiseWriteError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table));
     for (const QVariant &v : std::as_const(m_insertBuffer))
         query.addBindValue(v);
     if (!query.exec())
-        raiseDatabaseError(query.lastError());
+        raiseWriteError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table));
     if (onServer())
         m_rowIds.append(query.next() ? query.value(0).toLongLong() : 0);
     m_inserting = false;
@@ -325,18 +336,18 @@ void TSharedQuery::Delete()
         // The row's position names it on a server.
         refuseReadOnly(QStringLiteral("DELETE"));
         if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, QuoteIdentifier(m_orderColumn))))
-            raiseDatabaseError(query.lastError());
+            raiseWriteError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table));
         query.addBindValue(m_rowIds.at(m_current));
     } else {
         const QString text = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
                                  .arg(table, conditions.join(QStringLiteral(" AND ")));
         if (!query.prepare(text))
-            raiseDatabaseError(query.lastError());
+            raiseWriteError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table));
         for (const QVariant &v : std::as_const(m_rows.at(m_current)))
             query.addBindValue(v);
     }
     if (!query.exec())
-        raiseDatabaseError(query.lastError());
+        raiseWriteError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table));
     if (query.numRowsAffected() < 1)
         throw TarquillError(QStringLiteral("要删除的记录已不存在"));
     m_rows.removeAt(m_current);

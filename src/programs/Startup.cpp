@@ -75,13 +75,13 @@ TShell::TShell(const TProgramFolder &folder)
 
 TShell::TShell(const QString &programDir) : TShell(TProgramFolder::ForShippedFiles(programDir)) {}
 
-void TShell::Prepare()
+void TShell::Prepare(QWidget *over)
 {
     // The help viewer finds its file here.
     qApp->setProperty("HelpFile", m_folder.HelpPath());
-    guarded(nullptr, [] {
+    guarded(over, [over] {
         if (IsFirstRun(QStringLiteral("Tarquill"), kDataSourceName, ProductVersionText())) {
-            TfrmWizard wizard(QCoreApplication::applicationFilePath());
+            TfrmWizard wizard(QCoreApplication::applicationFilePath(), over);
             ExecDialog(wizard);
         }
     });
@@ -106,16 +106,16 @@ void TShell::Prepare()
     // unsealed: it is not the one in use.
     const QString elsewhere = otherDatabase(DataSourceDatabaseFile(kDataSourceName), m_folder.DatabasePath());
     if (elsewhere.isEmpty()) {
-        guarded(nullptr, [this] { m_seal.Open(); });
+        guarded(over, [this] { m_seal.Open(); });
     } else {
-        ShowInfoBox(nullptr,
+        ShowInfoBox(over,
                     QStringLiteral("数据源“%1”指向另一个数据库“%2”，查询将使用它，而不是本程序文件夹中的“%3”。"
                                    "要使用本文件夹的数据库，请把“%4”中 [%1] 一节的 Database= 改为“%3”，"
                                    "或删去该节后重新启动本程序！")
                         .arg(kDataSourceName, elsewhere, m_folder.DatabasePath(), UserDataSourceFile()),
                     QStringLiteral("信息"));
     }
-    guarded(nullptr, [this] {
+    guarded(over, [this] {
         if (!DataSourceRegistered(kDataSourceName))
             RegisterDataSource(m_folder.DatabasePath(), kDataSourceName);
     });
@@ -137,12 +137,15 @@ void TShell::Attach(TfrmMain &window)
                      [this, &window] { guarded(&window, [this] { m_seal.Close(); }); });
 }
 
-TProgram::TProgram(const QString &programDir, int splashMs)
-    : TProgram(TProgramFolder::ForShippedFiles(programDir), splashMs)
+TProgram::TProgram(const QString &programDir, int splashMs, const QString &translations)
+    : TProgram(TProgramFolder::ForShippedFiles(programDir), splashMs, translations)
 {
 }
 
-TProgram::TProgram(const TProgramFolder &folder, int splashMs) : m_folder(folder), m_splashMs(splashMs) {}
+TProgram::TProgram(const TProgramFolder &folder, int splashMs, const QString &translations)
+    : m_folder(folder), m_splashMs(splashMs), m_translations(translations)
+{
+}
 
 TProgram::~TProgram()
 {
@@ -152,6 +155,8 @@ TProgram::~TProgram()
 
 bool TProgram::Start()
 {
+    // Before any window, the first message box included.
+    m_qtTexts = std::make_unique<TQtTranslation>(m_translations);
     // Closing one copy seals data.mdb under any other copy still reading it.
     m_lock = std::make_unique<TInstanceLock>(m_folder.AppDir());
     if (!m_lock->Acquired()) {
@@ -168,7 +173,7 @@ bool TProgram::Start()
 
     QApplication::setApplicationName(QStringLiteral("Tarquill"));
     m_shell = std::make_unique<TShell>(m_folder);
-    m_shell->Prepare();
+    m_shell->Prepare(flash.get());
     m_data = std::make_unique<TdmData>();
     // A database that does not open never stops the window: queries then
     // report the database error.

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "platform/ProgramFolder.h"
+#include "programs/QtTranslation.h"
 
 #include <QString>
 #include <memory>
@@ -9,6 +10,7 @@
 class TdmData;
 class TfrmMain;
 class TInstanceLock;
+class QWidget;
 
 // The program's own work around the main window, in the order it is done:
 // the application folder, the help file, the settings, the first-run
@@ -23,7 +25,9 @@ public:
     explicit TShell(const QString &programDir);
 
     // Each step's failure is shown in a message box; the next step goes on.
-    void Prepare();
+    // The wizard and the messages show over `over` (the splash), never
+    // hidden behind it.
+    void Prepare(QWidget *over = nullptr);
     // Closing the window seals the database file (only when this run
     // unsealed it).
     void Attach(TfrmMain &window);
@@ -45,16 +49,19 @@ private:
     bool m_readsShipped = false;
 };
 
-// The program from launch to exit: the single-copy lock, the splash, the
-// shell's preparation, the data module and its connection, the main
-// window, the wait with the splash painted, then the event loop.
+// The program from launch to exit: Qt's texts in Chinese, the single-copy
+// lock, the splash, the shell's preparation, the data module and its
+// connection, the main window, the wait with the splash painted, then the
+// event loop.
 class TProgram
 {
 public:
     // programDir holds data.mdb, config.ini and img/; splashMs is the time
-    // the splash stays.
-    explicit TProgram(const QString &programDir, int splashMs = 1000);
-    explicit TProgram(const TProgramFolder &folder, int splashMs = 1000);
+    // the splash stays; translations holds Qt's translation files.
+    explicit TProgram(const QString &programDir, int splashMs = 1000,
+                      const QString &translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    explicit TProgram(const TProgramFolder &folder, int splashMs = 1000,
+                      const QString &translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     ~TProgram();
     TProgram(const TProgram &) = delete;
     TProgram &operator=(const TProgram &) = delete;
@@ -71,6 +78,8 @@ public:
 private:
     TProgramFolder m_folder;
     int m_splashMs;
+    QString m_translations;
+    std::unique_ptr<TQtTranslation> m_qtTexts;
     std::unique_ptr<TInstanceLock> m_lock;
     std::unique_ptr<TShell> m_shell;
     std::unique_ptr<TdmData> m_data;

@@ -4,6 +4,7 @@
 
 #include "base/NumberText.h"
 #include "data/UnitDM.h"
+#include "standards/InputError.h"
 #include "standards/QueryState.h"
 #include "standards/ResultTail.h"
 #include "standards/WorkItems.h"
@@ -14,8 +15,16 @@
 
 namespace compute {
 
-// The number in input field n (1..4), failing on text that is no number.
-inline double Input(const TQueryState &state, int n) { return StrToFloat(state.inputs[n - 1]); }
+// The number in input field n (1..4); text that is no number fails with
+// the field's number, for the message to name the field.
+inline double Input(const TQueryState &state, int n)
+{
+    try {
+        return StrToFloat(state.inputs[n - 1]);
+    } catch (const TarquillError &) {
+        throw TInputError(n, state.inputs[n - 1]);
+    }
+}
 
 // A negative dimension would extrapolate to a negative time, a zero one to
 // no time at all: both are refused before any lookup.

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "data/UnitDM.h"
 #include "standards/Computations.h"
+#include "standards/InputError.h"
 #include "standards/InputLayouts.h"
 
 const QStringList &RequestValueFields()
@@ -249,6 +250,9 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
         } else {
             answer.error = QStringLiteral("查询没有结果");
         }
+    } catch (const TInputError &e) {
+        answer.error = e.message();
+        answer.input = e.Field();
     } catch (const TarquillError &e) {
         answer.ok = false;
         answer.error = e.message();

@@ -59,6 +59,7 @@ struct TQueryAnswer
     bool ok = false;
     QString result;
     QString error;
+    int input = 0;       // with an error: the input field (1..4) whose text is no number
     QString notice;      // with a result: the result is extrapolated beyond a table
     QStringList explain; // trace lines, when asked for (with the raw text of a fault)
     QList<TUsedCell> cells; // the table cells the lookups used, when asked for

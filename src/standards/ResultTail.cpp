@@ -188,10 +188,10 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
     if (dm.Tracing()) {
         dm.TraceLine(QStringLiteral("系数和 %1").arg(FloatToStr(sum)));
         dm.TraceLine(QStringLiteral("工时系数 [Config] %1=%2").arg(key, FloatToStr(factor)));
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", time);
+        // The product in the same short form as every other number here:
+        // its last binary digits are no part of the standard.
         dm.TraceLine(QStringLiteral("乘积 %1 × %2 × %3 = %4（舍入前）")
-                         .arg(FloatToStr(baseTime), FloatToStr(sum), FloatToStr(factor), QString::fromLatin1(buf)));
+                         .arg(FloatToStr(baseTime), FloatToStr(sum), FloatToStr(factor), FloatToStr(time)));
         dm.TraceLine(QStringLiteral("舍入到 %1 位小数 → %2").arg(rule.scale == 100 ? 2 : 1).arg(FloatToStr(rounded)));
     }
     return FloatToStr(rounded);

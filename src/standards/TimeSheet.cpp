@@ -12,6 +12,24 @@
 
 namespace {
 
+// What is wrong with a header that is no sheet's, said for the window (the
+// command line's batch words it for its own usage text).
+QString headerProblem(const QStringList &header)
+{
+    QStringList seen;
+    for (const QString &raw : header) {
+        const QString name = raw.trimmed();
+        if (seen.contains(name))
+            return QStringLiteral("列“%1”出现了两次").arg(name);
+        seen << name;
+    }
+    for (const char *required : {"process", "item"}) {
+        if (!seen.contains(QLatin1String(required)))
+            return QStringLiteral("没有 %1 列").arg(QLatin1String(required));
+    }
+    return QString();
+}
+
 // The columns a new sheet writes, in this order.
 QStringList standardColumns()
 {
@@ -294,7 +312,8 @@ std::optional<TTimeSheet> TTimeSheet::FromCsv(const QByteArray &data, QString &e
     QString headerError;
     const std::optional<TBatchColumns> columns = TBatchColumns::FromHeader(records->first(), headerError);
     if (!columns) {
-        error = QStringLiteral("文件不是工时汇总单：表头须有 process 和 item 列，且列名不重复（%1）").arg(headerError);
+        error = QStringLiteral("文件不是工时汇总单：表头须有 process 和 item 列，且列名不重复（%1）")
+                    .arg(headerProblem(records->first()));
         return std::nullopt;
     }
     TTimeSheet sheet;

@@ -8,6 +8,7 @@
 #include "platform/UnitCommon.h"
 #include "data/Seal.h"
 #include "standards/Computations.h"
+#include "standards/InputError.h"
 #include "tools/CommandLine.h"
 #include "tools/DatabaseFile.h"
 
@@ -360,7 +361,11 @@ int RunQueryTool(const QStringList &arguments, QTextStream &out, QTextStream &er
         out << l << Qt::endl;
     if (!answer.ok) {
         out.flush();
-        err << answer.error << Qt::endl;
+        // A dimension that is no number is named by the option that gave it.
+        err << (answer.input > 0 ? NotANumberText(QStringLiteral("--") + InputColumnName(answer.input),
+                                                  line->request.inputs[answer.input - 1])
+                                 : answer.error)
+            << Qt::endl;
         return 1;
     }
     if (!answer.notice.isEmpty()) {

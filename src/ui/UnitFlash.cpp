@@ -1,15 +1,14 @@
 #include "ui/UnitFlash.h"
 
 #include "base/Maker.h"
+#include "ui/WindowPlaces.h"
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -47,8 +46,8 @@ TfrmFlash::TfrmFlash(QWidget *parent)
     lblMail->setPalette(palette);
     lblMail->installEventFilter(this);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    const QRect area = ScreenArea();
+    CentreWindowAt(*this, area.center(), area);
 }
 
 void TfrmFlash::paintEvent(QPaintEvent *)

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ShellOpen.h"
 #include "standards/Computations.h"
+#include "standards/InputError.h"
 #include "standards/InputLayouts.h"
 #include "standards/WorkLists.h"
 #include "ui/DialogRunner.h"
@@ -14,7 +15,9 @@
 #include "ui/LabeledEdit.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitHelp.h"
+#include "ui/HintPanel.h"
 #include "ui/UnitOption.h"
+#include "ui/WindowPlaces.h"
 #include "ui/unitAbout.h"
 
 #include <QAction>
@@ -79,6 +82,11 @@ TfrmMain::TfrmMain(TdmData &dm, TSettings &settings, const TProgramFolder &folde
     buildWorkArea();
     explainOnDoubleClick();
     FormCreate();
+    // Where a planner looks first; the sheet and the explanation then open
+    // beside it.
+    const QRect area = ScreenArea();
+    CentreWindowAt(*this, area.center(), area);
+    m_placer = new TWindowPlacer(*this);
 }
 
 TfrmMain::~TfrmMain()
@@ -109,13 +117,21 @@ void TfrmMain::FormShow()
     });
 }
 
-void TfrmMain::FormClose() { emit Closing(); }
+void TfrmMain::FormClose()
+{
+    m_placer->RememberAll();
+    emit Closing();
+}
 
 void TfrmMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     if (!m_shown) {
         m_shown = true;
+        // Centred again now that the frame is known (where it is known
+        // before a window manager maps the window).
+        const QRect area = ScreenArea(this);
+        CentreWindowAt(*this, area.center(), area);
         FormShow();
     }
 }
@@ -271,7 +287,15 @@ TQueryState TfrmMain::QueryState() const
 void TfrmMain::fileQueryExecute()
 {
     Guarded([this] {
-        const TQueryOutcome outcome = RunQuery(CheckedProcess(), QueryState(), m_dm, FactorsOf(m_settings));
+        TQueryOutcome outcome;
+        try {
+            outcome = RunQuery(CheckedProcess(), QueryState(), m_dm, FactorsOf(m_settings));
+        } catch (const TInputError &e) {
+            // The field named as the window labels it; the result stays.
+            ShowErrorBox(this, NotANumberText(Inputs()[e.Field() - 1]->EditLabel()->text(), e.Text())
+                                   + QStringLiteral("！"));
+            return;
+        }
         if (outcome.result) {
             leTimes->setText(*outcome.result);
             // An extrapolated result is shown, and said to be one.
@@ -365,11 +389,12 @@ bool TfrmMain::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
-void TfrmMain::DisplayHint(const QString &hint) { sbrHint[0]->setText(hint); }
+void TfrmMain::DisplayHint(const QString &hint) { static_cast<THintPanel *>(sbrHint[0])->SetHint(hint); }
 
 void TfrmMain::Timer1Timer()
 {
-    const QLocale locale = QLocale::system();
+    // The program's own language, whatever the machine's.
+    const QLocale locale(QLocale::Chinese, QLocale::China);
     sbrHint[2]->setText(QStringLiteral(" ") + locale.toString(QDate::currentDate(), QLocale::ShortFormat) +
                         QStringLiteral("  ") + clockTime(locale));
 }

@@ -34,6 +34,7 @@ class TfrmSheet;
 class TfrmAbout;
 class TfrmHelp;
 class TfrmOption;
+class TWindowPlacer;
 
 // The main window: the process and the work item, the dimensions and the
 // machining requirements, the query and its result. It holds the whole
@@ -169,6 +170,7 @@ private:
     QString m_databaseNote;
     TfrmSheet *m_sheetWindow = nullptr;
     TfrmExplain *m_explainWindow = nullptr;
+    TWindowPlacer *m_placer = nullptr; // the sheet and the explanation open beside this window
     std::unique_ptr<TfrmHelp> m_help;
     bool m_hintHandler = false;
     bool m_shown = false;

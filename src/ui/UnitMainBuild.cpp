@@ -5,6 +5,7 @@
 
 #include "base/Maker.h"
 #include "standards/QueryState.h"
+#include "ui/HintPanel.h"
 #include "ui/Icons.h"
 #include "ui/LabeledEdit.h"
 
@@ -32,7 +33,9 @@ namespace {
 const int kClientWidth = 532;
 const int kClientHeight = 444;
 const int kBandHeight = 26;
-const int kStatusHeight = 22;
+// As high as the menu and tool bar bands: a panel with its sunken frame
+// holds a line of CJK text whole.
+const int kStatusHeight = kBandHeight;
 
 QAction *makeAction(QObject *owner, const char *name, const QString &text, const QString &hint)
 {
@@ -71,7 +74,6 @@ void TfrmMain::buildActions()
 {
     ProcessActions = new QActionGroup(this);
     ProcessActions->setExclusive(true);
-    const QIcon processIcon = ThemeIcon(QStringLiteral("applications-system"), QLatin1Char('T'));
     struct ProcessRow
     {
         QAction **action;
@@ -96,7 +98,7 @@ void TfrmMain::buildActions()
         // icon text; the process key travels as the action's data.
         QAction *action = makeAction(this, row.name, row.menuText, row.hint);
         action->setIconText(row.barText);
-        action->setIcon(processIcon);
+        action->setIcon(ProcessIcon(row.process));
         action->setCheckable(true);
         action->setData(ProcessKey(row.process));
         ProcessActions->addAction(action);
@@ -202,21 +204,28 @@ void TfrmMain::buildToolBars()
 
 void TfrmMain::buildStatusBar()
 {
-    // The status bar: hints, the maker's credit line, the clock.
+    // The status bar: hints, the maker's credit line, the clock. The hint
+    // panel takes every width the other two leave, for an extrapolation
+    // notice is long; what still does not fit is in its tool tip.
     QStatusBar *status = statusBar();
     status->setObjectName(QStringLiteral("sbrHint"));
     status->setFixedHeight(kStatusHeight);
     status->setSizeGripEnabled(false);
-    const int widths[] = {180, 220, 0};
-    for (int i = 0; i < 3; ++i) {
-        sbrHint[i] = new QLabel(status);
-        sbrHint[i]->setFrameShape(QFrame::Panel);
-        sbrHint[i]->setFrameShadow(QFrame::Sunken);
-        if (widths[i] > 0)
-            sbrHint[i]->setFixedWidth(widths[i]);
-        status->addWidget(sbrHint[i], widths[i] > 0 ? 0 : 1);
+    sbrHint[0] = new THintPanel(status);
+    sbrHint[1] = new QLabel(QStringLiteral(" %1 制作 ").arg(MakerName()), status);
+    sbrHint[1]->setToolTip(MakerMail());
+    sbrHint[2] = new QLabel(status);
+    for (QLabel *panel : sbrHint) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
     }
-    sbrHint[1]->setText(QStringLiteral(" %1 制作  %2").arg(MakerName(), MakerMail()));
+    sbrHint[1]->setFixedWidth(sbrHint[1]->sizeHint().width());
+    // As wide as the widest date and time.
+    sbrHint[2]->setFixedWidth(sbrHint[2]->fontMetrics().horizontalAdvance(QStringLiteral(" 2088/12/28  28:58:58 "))
+                              + 2 * sbrHint[2]->frameWidth());
+    status->addWidget(sbrHint[0], 1);
+    status->addWidget(sbrHint[1]);
+    status->addWidget(sbrHint[2]);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -422,16 +431,19 @@ QList<QWidget *> TfrmMain::optionControls() const
 // The bottom row: the result, the query and the clear button.
 void TfrmMain::buildResultRow(QWidget *work)
 {
+    // From the left: the result with its label and unit, then the marker;
+    // each placed after the text before it, so none touches the next or
+    // the buttons, whatever the font.
     leTimes = new TLabeledEdit(QStringLiteral("leTimes"), work, TLabeledEdit::LabelPosition::Left);
     leTimes->EditLabel()->setText(QStringLiteral("当前工时为："));
     leTimes->setReadOnly(true);
-    leTimes->Place(88, 332, 90, 22);
+    leTimes->Place(9 + leTimes->EditLabel()->sizeHint().width(), 332, 70, 22);
     setHint(leTimes, QStringLiteral("当前工步的工时查询结果"));
     connect(leTimes, &QLineEdit::selectionChanged, this, &TfrmMain::UpdateEditActions);
-    makeLabel(QStringLiteral("分钟。"), work, 182, 335);
+    QLabel *unit = makeLabel(QStringLiteral("分钟。"), work, leTimes->geometry().right() + 5, 335);
     // Beside the result: the word "外推" while the result lies past its
     // table; the whole notice on hover and in the hint panel.
-    lblBeyond = makeLabel(QStringLiteral("外推"), work, 218, 335);
+    lblBeyond = makeLabel(QStringLiteral("外推"), work, unit->geometry().right() + 6, 335);
     lblBeyond->setObjectName(QStringLiteral("lblBeyond"));
     QPalette beyondPalette = lblBeyond->palette();
     beyondPalette.setColor(QPalette::WindowText, QColor(0xcc, 0x00, 0x00));

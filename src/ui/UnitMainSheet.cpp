@@ -10,6 +10,7 @@
 #include "ui/UnitExplain.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitSheet.h"
+#include "ui/WindowPlaces.h"
 
 #include <QAction>
 #include <QEvent>
@@ -81,13 +82,7 @@ TfrmExplain *TfrmMain::ExplainWindow()
     return m_explainWindow;
 }
 
-void TfrmMain::acSheetExecute()
-{
-    TfrmSheet *sheet = SheetWindow();
-    sheet->show();
-    sheet->raise();
-    sheet->activateWindow();
-}
+void TfrmMain::acSheetExecute() { m_placer->Show(*SheetWindow()); }
 
 void TfrmMain::acAddToSheetExecute()
 {
@@ -96,7 +91,7 @@ void TfrmMain::acAddToSheetExecute()
         return;
     }
     TfrmSheet *sheet = SheetWindow();
-    sheet->show();
+    m_placer->Show(*sheet);
     sheet->AddStep(*m_lastQuery);
 }
 
@@ -110,9 +105,7 @@ void TfrmMain::acExplainExecute()
     TQueryRunner runner(m_dm, FactorsOf(m_settings));
     const TQueryAnswer answer = runner.Run(*m_lastQuery, true);
     explain->ShowAnswer(QStringLiteral("%1 %2").arg(m_lastQuery->process, m_lastQuery->item), answer);
-    explain->show();
-    explain->raise();
-    explain->activateWindow();
+    m_placer->Show(*explain);
 }
 
 bool TfrmMain::SheetMayClose() { return !m_sheetWindow || m_sheetWindow->MaybeSave(); }

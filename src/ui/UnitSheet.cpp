@@ -2,6 +2,7 @@
 
 #include "export/SheetExport.h"
 #include "base/NumberText.h"
+#include "ui/DialogRunner.h"
 #include "ui/Icons.h"
 #include "ui/MessageBoxes.h"
 
@@ -438,7 +439,7 @@ void TfrmSheet::printExecute()
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(kCaption);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (ExecDialog(dialog) == QDialog::Accepted)
         SheetDocument(m_sheet)->print(&printer);
 }
 

@@ -22,6 +22,12 @@ public:
 
     void bbtnFinishClick();
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
+    // Centred on the screen, which is where the splash is.
+    void centre();
+
     QString m_executable;
 };

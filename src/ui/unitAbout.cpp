@@ -72,7 +72,7 @@ TfrmAbout::TfrmAbout(QWidget *parent, const QString &database) : QDialog(parent)
     hot.setColor(QPalette::WindowText, QColor(0, 102, 204));
     word->setPalette(hot);
 
-    lblVersion = new QLabel(QStringLiteral("Ver: 1.03"), this);
+    lblVersion = new QLabel(QStringLiteral("版本：1.03"), this);
     lblVersion->setAlignment(Qt::AlignCenter);
     lblDatabase = new QLabel(database, this);
     lblDatabase->setAlignment(Qt::AlignCenter);
@@ -105,7 +105,7 @@ void TfrmAbout::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TfrmAbout::FormShow() { lblVersion->setText(QStringLiteral("Ver: ") + FileVersionText()); }
+void TfrmAbout::FormShow() { lblVersion->setText(QStringLiteral("版本：") + FileVersionText()); }
 
 bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
 {

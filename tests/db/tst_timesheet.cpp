@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(sheet->Recompute(session->Runner()), std::optional<int>(1));
         const double plain = single(request("车", "车外圆", "50", "120"));
         QCOMPARE(sheet->Value(0, sheetcol::Minutes), FloatToStr(plain));
-        QCOMPARE(sheet->Value(1, sheetcol::Error), QStringLiteral("'abc' is not a valid floating point value"));
+        QCOMPARE(sheet->Value(1, sheetcol::Error), QStringLiteral("in1：“abc”不是有效的数字"));
         QVERIFY(sheet->Value(2, sheetcol::Error).contains(QStringLiteral("没有第 99 项")));
         QVERIFY(sheet->Value(3, sheetcol::Error).contains(QStringLiteral("第 5 条记录有 4 个字段")));
         QCOMPARE(sheet->StepsLeftOut(), 3);
@@ -298,14 +298,14 @@ private slots:
         const TRanBytes text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
         const QString out = QString::fromUtf8(text.out);
         QVERIFY(out.contains(QStringLiteral("零件名称：齿轮轴")));
-        QVERIFY(out.contains(QStringLiteral("'abc' is not a valid floating point value")));
+        QVERIFY(out.contains(QStringLiteral("in1：“abc”不是有效的数字")));
         QVERIFY(out.contains(sheet.TotalText()));
         QVERIFY(sheet.TotalText().endsWith(QStringLiteral("；另有 1 步有错误，未计入合计")));
         const TRanBytes cells = run(QStringLiteral(TARQUILL_PYTHON),
                                     {"-c", "import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
                                            "print(ws['L11'].value, ws['J12'].value)",
                                      xlsx});
-        QCOMPARE(QString::fromUtf8(cells.out), QStringLiteral("'abc' is not a valid floating point value =SUM(J7:J11)\n"));
+        QCOMPARE(QString::fromUtf8(cells.out), QStringLiteral("in1：“abc”不是有效的数字 =SUM(J7:J11)\n"));
 
         const TRanBytes refused = run(QStringLiteral(TARQUILL_QUERY_EXE),
                                       args + QStringList{"--xlsx", dir.filePath(QStringLiteral("no/such/cli.xlsx"))});

@@ -1,3 +1,4 @@
+#include "support/FixtureDb.h"
 #include "support/PgCluster.h"
 
 #include <QProcess>

@@ -1,0 +1,206 @@
+// The program in Chinese: Qt's own texts from the start, and a dimension
+// that is no number named the way the planner knows the field, in the
+// window by its label and on the command line by its option.
+
+#include "support/WindowRig.h"
+
+#include "programs/QtTranslation.h"
+#include "programs/Startup.h"
+#include "ui/LabeledEdit.h"
+#include "ui/UnitFlash.h"
+#include "ui/UnitWizard.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+// The texts Qt gives its own buttons and menus, as a planner sees them.
+struct TQtTexts
+{
+    QString ok, cancel, save;
+    QStringList editMenu;
+    QStringList saveDialogButtons;
+};
+
+TQtTexts qtTexts()
+{
+    TQtTexts texts;
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Save);
+    texts.ok = box.button(QMessageBox::Ok)->text();
+    texts.cancel = box.button(QMessageBox::Cancel)->text();
+    texts.save = box.button(QMessageBox::Save)->text();
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    for (const QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            texts.editMenu << a->text();
+    }
+    QFileDialog dialog(nullptr, QStringLiteral("保存工时汇总单"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    for (const QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons())
+        texts.saveDialogButtons << b->text();
+    return texts;
+}
+
+// Notes Qt's texts at the moment the first window is shown.
+class TFirstWindow : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (!texts && e->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            name = watched->objectName();
+            texts = qtTexts();
+        }
+        return false;
+    }
+    QString name;
+    std::optional<TQtTexts> texts;
+};
+
+QAction *processAction(TfrmMain &frm, const QString &key)
+{
+    for (QAction *a : frm.ProcessActions->actions()) {
+        if (a->data().toString() == key)
+            return a;
+    }
+    qFatal("no process action %s", qPrintable(key));
+}
+
+} // namespace
+
+class TestChinese : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The translation is in place before the first window the program
+    // shows (the splash), so every window after it, the first-run wizard
+    // over it included, sees Qt's texts in Chinese.
+    void qtTextsBeforeFirstWindow()
+    {
+        QCOMPARE(qtTexts().ok, QStringLiteral("OK")); // not this test's doing
+        WindowRig rig;
+        rig.UseShippedDatabase();
+        TFirstWindow first;
+        qApp->installEventFilter(&first);
+        TProgram program(rig.dir.path(), 0);
+        QVERIFY(program.Start());
+        qApp->removeEventFilter(&first);
+        QCOMPARE(first.name, QStringLiteral("frmFlash"));
+        QCOMPARE(rig.dialogs.Shown(), QStringList{"frmWizard"});
+        QVERIFY(first.texts);
+        const TQtTexts &texts = *first.texts;
+        QCOMPARE(texts.ok, QStringLiteral("确定"));
+        QVERIFY2(texts.cancel.contains(QStringLiteral("取消")), qPrintable(texts.cancel));
+        QVERIFY2(texts.save.contains(QStringLiteral("保存")), qPrintable(texts.save));
+        const QString menu = texts.editMenu.join(QLatin1Char('|'));
+        for (const char *word : {"撤消", "复制", "粘贴", "全选"})
+            QVERIFY2(menu.contains(QString::fromUtf8(word)), qPrintable(menu));
+        const QString buttons = texts.saveDialogButtons.join(QLatin1Char('|'));
+        QVERIFY2(buttons.contains(QStringLiteral("保存")) && buttons.contains(QStringLiteral("取消")),
+                 qPrintable(buttons));
+        program.MainForm()->close();
+    }
+
+    // Without the translation file Qt's texts stay English and the program
+    // starts all the same, without a word about it.
+    void missingTranslationStillStarts()
+    {
+        WindowRig rig;
+        rig.UseShippedDatabase();
+        QTemporaryDir noTranslations;
+        {
+            TQtTranslation translation(noTranslations.path());
+            QVERIFY(!translation.Installed());
+        }
+        TProgram program(rig.dir.path(), 0, noTranslations.path());
+        QVERIFY(program.Start());
+        QVERIFY(program.MainForm()->isVisible());
+        QCOMPARE(qtTexts().ok, QStringLiteral("OK"));
+        QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+        program.MainForm()->close();
+    }
+
+    // In the window: the field by its label as the window shows it; the
+    // query ends there and the result field keeps its text.
+    void notANumberInWindow_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("values"); // in1|in2|in3|in4
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lathe diameter") << "车" << 1 << "1..2||20|" << "直径：“1..2”不是有效的数字！";
+        QTest::newRow("lathe length") << "车" << 1 << "20||abc|" << "长度：“abc”不是有效的数字！";
+        QTest::newRow("planing reads the width first") << "刨" << 1 << "x||y|" << "宽度：“y”不是有效的数字！";
+        QTest::newRow("milling arc: angle before thickness") << "铣" << 11 << "5||y|x" << "中心角：“x”不是有效的数字！";
+        QTest::newRow("label without its colon") << "钳" << 11 << "1.2.3|||" << "长度：“1.2.3”不是有效的数字！";
+        QTest::newRow("a blank") << "车" << 1 << " ||20|" << "直径：“ ”不是有效的数字！";
+    }
+    void notANumberInWindow()
+    {
+        QFETCH(QString, process);
+        QFETCH(int, item);
+        QFETCH(QString, values);
+        QFETCH(QString, message);
+        WindowRig rig;
+        rig.UseShippedDatabase();
+        rig.Open();
+        TfrmMain &frm = *rig.frm;
+        processAction(frm, process)->trigger();
+        WindowRig::Pick(frm.cbWorks, item);
+        WindowRig::Pick(frm.cbMaterial, 1);
+        const QStringList parts = values.split(QLatin1Char('|'));
+        for (int i = 0; i < 4; ++i)
+            frm.Inputs()[i]->setText(parts.value(i));
+        frm.leTimes->setText(QStringLiteral("4.5"));
+        rig.boxes.Clear();
+        frm.bbtnQuery->click();
+        QCOMPARE(rig.boxes.Texts(), QStringList{message});
+        QCOMPARE(rig.boxes.Messages().at(0).icon, QMessageBox::Critical);
+        QCOMPARE(frm.leTimes->text(), QStringLiteral("4.5"));
+    }
+
+    // On the command line: the option that gave the text.
+    void notANumberOnCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--in1") << QStringList{"--process", "车", "--item", "1", "--in1", "1..2", "--in3", "20"}
+                               << "--in1：“1..2”不是有效的数字\n";
+        QTest::newRow("--in3 read first on planing")
+            << QStringList{"--process", "刨", "--item", "1", "--in1", "x", "--in3", "y"} << "--in3：“y”不是有效的数字\n";
+        QTest::newRow("--in4 of the arc") << QStringList{"--process", "铣", "--item", "铣圆弧面", "--in1", "5", "--in3",
+                                                         "2", "--in4", "九十"}
+                                          << "--in4：“九十”不是有效的数字\n";
+    }
+    void notANumberOnCommandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QProcess tool;
+        tool.start(QStringLiteral(TARQUILL_QUERY_EXE),
+                   QStringList{"--db", TARQUILL_DATA_MDB, "--config", dir.filePath(QStringLiteral("config.ini")),
+                               "--material", "碳钢"}
+                       + args);
+        QVERIFY(tool.waitForFinished(-1));
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), err);
+        QCOMPARE(tool.readAllStandardOutput(), QByteArray());
+    }
+};
+
+QTEST_MAIN(TestChinese)
+#include "tst_chinese.moc"
