@@ -13,7 +13,6 @@
 #include "tools/DatabaseFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -194,6 +193,8 @@ namespace {
 // message, a name from the database) keeps to its line.
 QString oneLine(const QString &text)
 {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
     static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
     QString flat = text;
     return flat.replace(lineBreaks, QStringLiteral(" ")).trimmed();
