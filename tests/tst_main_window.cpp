@@ -299,8 +299,9 @@ void TestMainWindow::pictures()
         QVERIFY(rig.boxes.Messages().isEmpty());
     } else {
         QCOMPARE(rig.boxes.Messages().size(), 1);
-        QVERIFY2(rig.boxes.Texts().at(0).contains(message), qPrintable(rig.boxes.Texts().at(0)));
-        QVERIFY(rig.boxes.Texts().at(0).contains(path));
+        // The file named, then the image reader's reason.
+        QVERIFY2(rig.boxes.Texts().at(0).startsWith(QStringLiteral("%1“%2”：").arg(message, path)),
+                 qPrintable(rig.boxes.Texts().at(0)));
         // The window goes on: the next item shows its layout and note.
         WindowRig::Pick(rig.frm->cbWorks, 2);
         QCOMPARE(rig.frm->NoteLines(), QStringList({"备注：", "", "无分号"}));
