@@ -12,6 +12,7 @@ packages=(
   libxlsxwriter-dev python3-openpyxl poppler-utils fonts-wqy-microhei
   tango-icon-theme xvfb xauth
   postgresql odbc-postgresql
+  dpkg-dev fakeroot file lintian appstream qt6-svg-dev
 )
 
 missing=()
