@@ -419,7 +419,7 @@ void TestMainQuery::conversionErrorKeepsResult()
     frm.EditPaste->trigger();
     QCOMPARE(frm.leDataIn_1->text(), pasted);
     frm.bbtnQuery->click();
-    QCOMPARE(rig.boxes.Texts(), QStringList{QStringLiteral("'%1' is not a valid floating point value").arg(pasted)});
+    QCOMPARE(rig.boxes.Texts(), QStringList{QStringLiteral("直径：“%1”不是有效的数字！").arg(pasted)});
     QCOMPARE(rig.boxes.Messages().at(0).icon, QMessageBox::Critical);
     QCOMPARE(frm.leTimes->text(), result);
     QVERIFY(frm.isVisible());

@@ -370,7 +370,8 @@ void TestMainWindow::hintsInStatusBar()
     QStatusTipEvent empty{QString()};
     QApplication::sendEvent(frm.cbWorks, &empty);
     QCOMPARE(frm.sbrHint[0]->text(), QString());
-    QCOMPARE(frm.sbrHint[1]->text(), QStringLiteral(" Brenvik 制作  brenvik@example.com"));
+    QCOMPARE(frm.sbrHint[1]->text(), QStringLiteral(" Brenvik 制作 "));
+    QCOMPARE(frm.sbrHint[1]->toolTip(), QStringLiteral("brenvik@example.com"));
     // The clock: today's date and a time of day, each in the user's format.
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     frm.Timer1Timer();
