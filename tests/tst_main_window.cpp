@@ -372,11 +372,13 @@ void TestMainWindow::hintsInStatusBar()
     QCOMPARE(frm.sbrHint[0]->text(), QString());
     QCOMPARE(frm.sbrHint[1]->text(), QStringLiteral(" Brenvik 制作 "));
     QCOMPARE(frm.sbrHint[1]->toolTip(), QStringLiteral("brenvik@example.com"));
-    // The clock: today's date and a time of day, each in the user's format.
-    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The clock: today's date and a time of day.
+    // In the program's own (Chinese) formats, whatever the machine's locale.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString today = chinese.toString(QDate::currentDate(), QLocale::ShortFormat);
     frm.Timer1Timer();
     const QString clock = frm.sbrHint[2]->text();
-    if (QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) == today) {
+    if (chinese.toString(QDate::currentDate(), QLocale::ShortFormat) == today) {
         QVERIFY2(clock.startsWith(QLatin1Char(' ') + today + QStringLiteral("  ")), qPrintable(clock));
         const QString time = clock.mid(today.size() + 3);
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}( [AP]M)?$")).match(time).hasMatch(),
