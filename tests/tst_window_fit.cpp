@@ -143,9 +143,17 @@ private slots:
                                       frm.bbtnQuery->parentWidget()})
             problems += overlapping(parent);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-        // The red marker keeps clear of the query button.
-        QVERIFY2(textRect(frm.lblBeyond).right() + 4 < frm.bbtnQuery->geometry().left(),
-                 qPrintable(describe(frm.lblBeyond, textRect(frm.lblBeyond))));
+        // The red marker keeps clear of the query button and of the unit
+        // before it: a gap that shows at a glance.
+        const QLabel *unit = nullptr;
+        for (const QLabel *label : frm.lblBeyond->parentWidget()->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("分钟。"))
+                unit = label;
+        }
+        QVERIFY(unit);
+        const QRect marker = textRect(frm.lblBeyond);
+        QVERIFY2(marker.left() - textRect(unit).right() > 4 && frm.bbtnQuery->geometry().left() - marker.right() > 8,
+                 qPrintable(describe(frm.lblBeyond, marker)));
         // Every process with all its work items' labels.
         for (QAction *process : frm.ProcessActions->actions()) {
             process->trigger();
