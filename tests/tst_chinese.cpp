@@ -2,8 +2,10 @@
 // that is no number named the way the planner knows the field, in the
 // window by its label and on the command line by its option.
 
+#include "fixtures.h"
 #include "window_rig.h"
 
+#include "base/Errors.h"
 #include "programs/QtTranslation.h"
 #include "programs/Startup.h"
 #include "ui/LabeledEdit.h"
@@ -168,6 +170,42 @@ private slots:
         // The answer is the file saved to.
         QVERIFY(QFile::exists(chosen));
         QCOMPARE(sheet->FileName(), chosen);
+    }
+
+    // A write the database refuses (adding or deleting a material in the
+    // options) says in Chinese what failed, the driver's words after it.
+    void refusedWriteSaysWhatFailed_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << "INSERT" << "无法在表“材料系数”中添加记录：";
+        QTest::newRow("delete") << "DELETE" << "无法从表“材料系数”中删除记录：";
+    }
+    void refusedWriteSaysWhatFailed()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, message);
+        FixtureDb db({QStringLiteral("CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)"),
+                      QStringLiteral("INSERT INTO 材料系数 VALUES ('车', '碳钢', 0)"),
+                      QStringLiteral("CREATE TRIGGER locked BEFORE %1 ON 材料系数 BEGIN SELECT RAISE(ABORT, 'locked by the test'); END")
+                          .arg(write)});
+        db.dm.OpenQuery(QStringLiteral("*"), QStringLiteral("材料系数"));
+        TSharedQuery &q = db.dm.adoqData;
+        try {
+            if (write == QLatin1String("INSERT")) {
+                q.Insert();
+                q.SetFieldValue(QStringLiteral("材料"), QStringLiteral("铸铁"));
+                q.Post();
+            } else {
+                q.First();
+                q.Delete();
+            }
+            QFAIL("the write went through");
+        } catch (const TarquillError &e) {
+            QVERIFY2(e.message().startsWith(message) && e.message().contains(QStringLiteral("locked by the test")),
+                     qPrintable(e.message()));
+            QVERIFY(e.detail().contains(QStringLiteral("locked by the test")));
+        }
     }
 
     // Without the translation file Qt's texts stay English and the program
