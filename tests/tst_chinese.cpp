@@ -2,18 +2,24 @@
 // that is no number named the way the planner knows the field, in the
 // window by its label and on the command line by its option.
 
+#include "support/FixtureDb.h"
 #include "support/WindowRig.h"
 
+#include "base/Errors.h"
 #include "programs/QtTranslation.h"
 #include "programs/Startup.h"
 #include "ui/LabeledEdit.h"
 #include "ui/UnitFlash.h"
+#include "ui/UnitSheet.h"
 #include "ui/UnitWizard.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QAbstractProxyModel>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -112,6 +118,94 @@ private slots:
         QVERIFY2(buttons.contains(QStringLiteral("保存")) && buttons.contains(QStringLiteral("取消")),
                  qPrintable(buttons));
         program.MainForm()->close();
+    }
+
+    // The time sheet's save dialog: Qt's own, run like every dialog (a
+    // test answers it), with its buttons, sizes and dates in Chinese.
+    void saveDialogInChinese()
+    {
+        WindowRig rig;
+        rig.UseShippedDatabase();
+        const TQtTranslation translation;
+        rig.Open();
+        rig.frm->acSheet->trigger();
+        TfrmSheet *sheet = rig.frm->SheetWindow();
+        QTemporaryDir folder;
+        const QString other = folder.filePath(QStringLiteral("法兰盘.csv"));
+        {
+            QFile file(other);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("process,item\n"); // 13 bytes
+        }
+        const QString chosen = folder.filePath(QStringLiteral("齿轮轴.csv"));
+        QString size, date, buttons;
+        TDialogHook hook([&](QDialog &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->setDirectory(folder.path());
+            auto *proxy = files->proxyModel();
+            auto *model = proxy ? qobject_cast<QFileSystemModel *>(proxy->sourceModel()) : nullptr;
+            if (!model)
+                return int(QDialog::Rejected);
+            QTest::qWaitFor([&] { return model->index(other).isValid(); });
+            size = proxy->mapFromSource(model->index(other).siblingAtColumn(1)).data().toString();
+            date = proxy->mapFromSource(model->index(other).siblingAtColumn(3)).data().toString();
+            for (const QAbstractButton *b : files->findChild<QDialogButtonBox *>()->buttons())
+                buttons += b->text();
+            files->selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        sheet->acSaveAs->trigger();
+        QCOMPARE(hook.Shown(), QStringList{"dlgSaveFile"});
+        QCOMPARE(size, QStringLiteral("13 字节"));
+        const QDateTime modified = QFileInfo(other).lastModified();
+        QCOMPARE(date, QStringLiteral("%1/%2/%3 %4")
+                           .arg(modified.date().year())
+                           .arg(modified.date().month())
+                           .arg(modified.date().day())
+                           .arg(modified.time().toString(QStringLiteral("HH:mm"))));
+        QVERIFY2(buttons.contains(QStringLiteral("保存")) && buttons.contains(QStringLiteral("取消")),
+                 qPrintable(buttons));
+        // The answer is the file saved to.
+        QVERIFY(QFile::exists(chosen));
+        QCOMPARE(sheet->FileName(), chosen);
+    }
+
+    // A write the database refuses (adding or deleting a material in the
+    // options) says in Chinese what failed, the driver's words after it.
+    void refusedWriteSaysWhatFailed_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << "INSERT" << "无法在表“材料系数”中添加记录：";
+        QTest::newRow("delete") << "DELETE" << "无法从表“材料系数”中删除记录：";
+    }
+    void refusedWriteSaysWhatFailed()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, message);
+        FixtureDb db({QStringLiteral("CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)"),
+                      QStringLiteral("INSERT INTO 材料系数 VALUES ('车', '碳钢', 0)"),
+                      QStringLiteral("CREATE TRIGGER locked BEFORE %1 ON 材料系数 BEGIN SELECT RAISE(ABORT, 'locked by the test'); END")
+                          .arg(write)});
+        db.dm.OpenQuery(QStringLiteral("*"), QStringLiteral("材料系数"));
+        TSharedQuery &q = db.dm.adoqData;
+        try {
+            if (write == QLatin1String("INSERT")) {
+                q.Insert();
+                q.SetFieldValue(QStringLiteral("材料"), QStringLiteral("铸铁"));
+                q.Post();
+            } else {
+                q.First();
+                q.Delete();
+            }
+            QFAIL("the write went through");
+        } catch (const TarquillError &e) {
+            QVERIFY2(e.message().startsWith(message) && e.message().contains(QStringLiteral("locked by the test")),
+                     qPrintable(e.message()));
+            QVERIFY(e.detail().contains(QStringLiteral("locked by the test")));
+        }
     }
 
     // Without the translation file Qt's texts stay English and the program

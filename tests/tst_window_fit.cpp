@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,9 +143,17 @@ private slots:
                                       frm.bbtnQuery->parentWidget()})
             problems += overlapping(parent);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-        // The red marker keeps clear of the query button.
-        QVERIFY2(textRect(frm.lblBeyond).right() + 4 < frm.bbtnQuery->geometry().left(),
-                 qPrintable(describe(frm.lblBeyond, textRect(frm.lblBeyond))));
+        // The red marker keeps clear of the query button and of the unit
+        // before it: a gap that shows at a glance.
+        const QLabel *unit = nullptr;
+        for (const QLabel *label : frm.lblBeyond->parentWidget()->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("分钟。"))
+                unit = label;
+        }
+        QVERIFY(unit);
+        const QRect marker = textRect(frm.lblBeyond);
+        QVERIFY2(marker.left() - textRect(unit).right() > 4 && frm.bbtnQuery->geometry().left() - marker.right() > 8,
+                 qPrintable(describe(frm.lblBeyond, marker)));
         // Every process with all its work items' labels.
         for (QAction *process : frm.ProcessActions->actions()) {
             process->trigger();
@@ -157,33 +166,41 @@ private slots:
         }
     }
 
-    // The hint panel takes most of the status bar; a notice it cannot show
-    // whole is whole in its tool tip and in the result's own marker.
+    // The hint panel is the status bar's widest; the notice, longer than
+    // that, takes the whole bar while it shows, and is whole in the panel's
+    // tool tip and in the result's own marker.
     void extrapolationNoticeWhole()
     {
         WindowRig rig;
         rig.UseShippedDatabase();
         rig.Open();
         TfrmMain &frm = *rig.frm;
+        auto *panel = qobject_cast<THintPanel *>(frm.sbrHint[0]);
+        QVERIFY(panel);
+        QVERIFY2(panel->width() > frm.sbrHint[1]->width() && panel->width() > frm.sbrHint[2]->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(panel->width()).arg(frm.statusBar()->width())));
+        const int narrow = panel->width();
         extrapolatedQuery(frm);
+        frm.statusBar()->layout()->activate();
         const QString notice = frm.lblBeyond->toolTip();
         QVERIFY2(notice.startsWith(QStringLiteral("注意：结果超出表的范围")) && notice.endsWith(QStringLiteral("）")),
                  qPrintable(notice));
-        auto *panel = qobject_cast<THintPanel *>(frm.sbrHint[0]);
-        QVERIFY(panel);
         QCOMPARE(panel->text(), notice);
         QCOMPARE(panel->toolTip(), notice);
         QCOMPARE(frm.leTimes->toolTip(), notice);
         QCOMPARE(frm.lblBeyond->statusTip(), notice);
-        QVERIFY2(panel->width() > frm.sbrHint[1]->width() && panel->width() > frm.sbrHint[2]->width()
-                     && panel->width() * 5 >= frm.statusBar()->width() * 2,
-                 qPrintable(QStringLiteral("%1 of %2").arg(panel->width()).arg(frm.statusBar()->width())));
-        // The other two panels show their texts whole.
+        QVERIFY(panel->WidthFor(notice) > narrow);
+        QVERIFY(frm.sbrHint[1]->isHidden() && frm.sbrHint[2]->isHidden());
+        QVERIFY2(panel->ShowsWhole(), qPrintable(QStringLiteral("%1 in %2").arg(panel->WidthFor(notice)).arg(panel->width())));
+        // The next hint gives the credit line and the clock back, their
+        // texts whole.
+        frm.DisplayHint(QStringLiteral("选择加工内容"));
+        frm.Timer1Timer();
+        frm.statusBar()->layout()->activate();
+        QVERIFY(!frm.sbrHint[1]->isHidden() && !frm.sbrHint[2]->isHidden());
+        QVERIFY(panel->ShowsWhole());
         const QStringList problems = clipped(frm.statusBar());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-        // A hint that fits shows whole.
-        frm.DisplayHint(QStringLiteral("选择加工内容"));
-        QVERIFY(panel->ShowsWhole());
     }
 
     void dialogs_data()
@@ -227,10 +244,11 @@ private slots:
         QVERIFY2(first.top() >= 0 && last.bottom() < memo->viewport()->height(),
                  qPrintable(QStringLiteral("lines %1..%2 in %3").arg(first.top()).arg(last.bottom())
                                 .arg(memo->viewport()->height())));
-        // No sentence broken by hand: a line of the text is a paragraph.
+        // No sentence broken, by hand or by wrapping: a line is a paragraph.
         for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
             const QString text = block.text();
             QVERIFY2(text.isEmpty() || text.endsWith(QChar(u'！')), qPrintable(text));
+            QCOMPARE(block.layout()->lineCount(), 1);
         }
     }
 

@@ -19,29 +19,16 @@ namespace {
 
 QAtomicInteger<int> connectionCounter;
 
-QString driverText(const QSqlError &error)
+// The driver's words become the detail of a message that says what could
+// not be read (a fault of the standards) or, for a write, what failed.
+[[noreturn]] void raiseDatabaseError(const QSqlError &error, const QString &fault, bool write = false)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("数据库错误");
-    return text;
-}
-
-// The driver's words become the detail of a message that says what could
-// not be read.
-[[noreturn]] void raiseDatabaseError(const QSqlError &error, const QString &fault)
-{
-    throw TarquillError(DatabaseFaultText(fault), driverText(error));
-}
-
-// A write that failed: what failed, in the program's words, then the
-// driver's.
-[[noreturn]] void raiseWriteError(const QSqlError &error, const QString &what)
-{
-    const QString text = driverText(error);
-    throw TarquillError(QStringLiteral("%1：%2").arg(what, text), text);
+    throw TarquillError(write ? QStringLiteral("%1：%2").arg(fault, text) : DatabaseFaultText(fault), text);
 }
 
 double variantToFloat(const QVariant &v)
@@ -303,11 +290,11 @@ void TSharedQuery::Post()
         text += QStringLiteral(" RETURNING ") + QuoteIdentifier(m_orderColumn);
     }
     if (!query.prepare(text))
-        raiseWriteError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table));
+        raiseDatabaseError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table), true);
     for (const QVariant &v : std::as_const(m_insertBuffer))
         query.addBindValue(v);
     if (!query.exec())
-        raiseWriteError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table));
+        raiseDatabaseError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table), true);
     if (onServer())
         m_rowIds.append(query.next() ? query.value(0).toLongLong() : 0);
     m_inserting = false;
@@ -336,18 +323,18 @@ void TSharedQuery::Delete()
         // The row's position names it on a server.
         refuseReadOnly(QStringLiteral("DELETE"));
         if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, QuoteIdentifier(m_orderColumn))))
-            raiseWriteError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table));
+            raiseDatabaseError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table), true);
         query.addBindValue(m_rowIds.at(m_current));
     } else {
         const QString text = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
                                  .arg(table, conditions.join(QStringLiteral(" AND ")));
         if (!query.prepare(text))
-            raiseWriteError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table));
+            raiseDatabaseError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table), true);
         for (const QVariant &v : std::as_const(m_rows.at(m_current)))
             query.addBindValue(v);
     }
     if (!query.exec())
-        raiseWriteError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table));
+        raiseDatabaseError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table), true);
     if (query.numRowsAffected() < 1)
         throw TarquillError(QStringLiteral("要删除的记录已不存在"));
     m_rows.removeAt(m_current);

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -157,6 +158,8 @@ int main(int argc, char *argv[])
     shots.Take(QStringLiteral("main-window"), {&frm});
 
     frm.acExplain->trigger();
+    // The product and its rounding, at the end of the lines.
+    frm.ExplainWindow()->memLines->moveCursor(QTextCursor::End);
     QTest::qWait(400);
     shots.Take(QStringLiteral("explanation"), {frm.ExplainWindow()});
     frm.ExplainWindow()->close();

@@ -23,6 +23,11 @@ QString THintPanel::shownText() const
 
 bool THintPanel::ShowsWhole() const { return shownText() == text(); }
 
+int THintPanel::WidthFor(const QString &hint) const
+{
+    return fontMetrics().horizontalAdvance(hint) + 2 * padding(*this) + 2 * frameWidth();
+}
+
 // However long a hint, the panel never pushes the bar's other panels away.
 QSize THintPanel::minimumSizeHint() const
 {

@@ -15,6 +15,8 @@ public:
     void SetHint(const QString &hint);
     // Whether the panel shows the whole hint.
     bool ShowsWhole() const;
+    // The width the panel needs to show a hint whole.
+    int WidthFor(const QString &hint) const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;

@@ -33,6 +33,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -389,7 +390,18 @@ bool TfrmMain::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
-void TfrmMain::DisplayHint(const QString &hint) { static_cast<THintPanel *>(sbrHint[0])->SetHint(hint); }
+void TfrmMain::DisplayHint(const QString &hint)
+{
+    auto *panel = static_cast<THintPanel *>(sbrHint[0]);
+    panel->SetHint(hint);
+    // A hint longer than its panel (an extrapolation notice) takes the
+    // whole bar while it shows; the credit line and the clock come back
+    // with the next hint.
+    const int beside = sbrHint[1]->width() + sbrHint[2]->width() + 2 * std::max(0, statusBar()->layout()->spacing()) + 4;
+    const bool wide = panel->WidthFor(hint) > statusBar()->contentsRect().width() - beside;
+    sbrHint[1]->setHidden(wide);
+    sbrHint[2]->setHidden(wide);
+}
 
 void TfrmMain::Timer1Timer()
 {

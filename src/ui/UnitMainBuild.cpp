@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QtMath>
 
 namespace {
 
@@ -220,9 +221,10 @@ void TfrmMain::buildStatusBar()
         panel->setFrameShadow(QFrame::Sunken);
     }
     sbrHint[1]->setFixedWidth(sbrHint[1]->sizeHint().width());
-    // As wide as the widest date and time.
-    sbrHint[2]->setFixedWidth(sbrHint[2]->fontMetrics().horizontalAdvance(QStringLiteral(" 2088/12/28  28:58:58 "))
-                              + 2 * sbrHint[2]->frameWidth());
+    // As wide as the longest date and time (the clock fills it in).
+    sbrHint[2]->setText(QStringLiteral(" 2088/12/28  08:58:58"));
+    sbrHint[2]->setFixedWidth(sbrHint[2]->sizeHint().width());
+    sbrHint[2]->clear();
     status->addWidget(sbrHint[0], 1);
     status->addWidget(sbrHint[1]);
     status->addWidget(sbrHint[2]);
@@ -285,7 +287,12 @@ void TfrmMain::buildProcessColumn(QWidget *central)
     QPalette notePalette = MemNote->palette();
     notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Button));
     MemNote->setPalette(notePalette);
-    MemNote->setGeometry(2, 211, 130, 154);
+    // As many whole lines as the column holds, so the last one shown is
+    // never cut in half.
+    const QFontMetricsF metrics(MemNote->font());
+    const qreal margin = MemNote->document()->documentMargin();
+    const int lines = static_cast<int>((154 - margin) / metrics.lineSpacing());
+    MemNote->setGeometry(2, 211, 130, qCeil(lines * metrics.lineSpacing() + margin) + 1);
     setHint(MemNote, QStringLiteral("加工备注"));
 }
 

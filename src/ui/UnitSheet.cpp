@@ -3,13 +3,13 @@
 #include "export/SheetExport.h"
 #include "base/NumberText.h"
 #include "ui/DialogRunner.h"
+#include "ui/FileDialogs.h"
 #include "ui/Icons.h"
 #include "ui/MessageBoxes.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -389,7 +389,7 @@ QString TfrmSheet::askSaveName(const QString &caption, const QString &filter, co
     QString base = m_fileName.isEmpty() ? m_sheet.Header().part : QFileInfo(m_fileName).completeBaseName();
     if (base.isEmpty())
         base = kCaption;
-    QString name = QFileDialog::getSaveFileName(this, caption, base + QLatin1Char('.') + suffix, filter);
+    QString name = AskSaveFileName(this, caption, base + QLatin1Char('.') + suffix, filter);
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + suffix;
     return name;
@@ -412,8 +412,8 @@ void TfrmSheet::openExecute()
 {
     if (!MaybeSave())
         return;
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("打开工时汇总单"), QString(),
-                                                      kSheetFilter + QStringLiteral(";;所有文件 (*)"));
+    const QString name =
+        AskOpenFileName(this, QStringLiteral("打开工时汇总单"), kSheetFilter + QStringLiteral(";;所有文件 (*)"));
     if (!name.isEmpty())
         OpenFile(name);
 }

@@ -14,13 +14,12 @@
 
 namespace {
 
-// The memo's text: whole sentences, each wrapped by the memo itself.
-QString welcomeText()
+// The memo's text: one paragraph a line, none broken by hand.
+QStringList welcomeText()
 {
-    return QStringList{QStringLiteral("欢迎使用“Tarquill”！"), QString(),
-                       QStringLiteral("　　首次使用时，请进行如下相关的设定，以方便你以后的操作！"),
-                       QStringLiteral("　　以下设置在本程序的“工具”菜单→“选项”中仍可进行！")}
-        .join(QLatin1Char('\n'));
+    return {QStringLiteral("欢迎使用“Tarquill”！"), QString(),
+            QStringLiteral("　　首次使用时，请进行如下设定，以方便你以后的操作！"),
+            QStringLiteral("　　以下设置以后仍可在“工具”菜单→“选项”中更改！")};
 }
 
 // The height a plain-text memo of this width needs to show every line of
@@ -63,9 +62,10 @@ TfrmWizard::TfrmWizard(const QString &executable, QWidget *parent) : QDialog(par
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Sized below to hold its whole text: a scroll bar would only narrow it.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setPlainText(welcomeText());
+    Memo1->setPlainText(welcomeText().join(QLatin1Char('\n')));
     ckDesktop = new QCheckBox(QStringLiteral("在桌面创建快捷方式"), this);
     ckGroup = new QCheckBox(QStringLiteral("在程序中创建快捷方式"), this);
     ckQuick = new QCheckBox(QStringLiteral("在快速启动栏创建快捷方式"), this);
@@ -81,10 +81,12 @@ TfrmWizard::TfrmWizard(const QString &executable, QWidget *parent) : QDialog(par
     layout->addWidget(ckQuick);
     layout->addWidget(bbtnFinish, 0, Qt::AlignRight);
 
-    // The memo as wide as about eighteen characters (or the widest box),
-    // as high as its whole text.
-    const int memoWidth = qMax(Memo1->fontMetrics().horizontalAdvance(QString(18, QChar(u'汉')))
-                                   + 2 * Memo1->frameWidth() + 2 * qCeil(Memo1->document()->documentMargin()),
+    // The memo as wide as its longest paragraph, so that none wraps (or
+    // the widest box), and as high as its whole text: no line is cut.
+    int textWidth = 0;
+    for (const QString &line : welcomeText())
+        textWidth = qMax(textWidth, Memo1->fontMetrics().horizontalAdvance(line));
+    const int memoWidth = qMax(textWidth + 2 * Memo1->frameWidth() + 2 * qCeil(Memo1->document()->documentMargin()) + 4,
                                ckQuick->sizeHint().width());
     Memo1->setFixedSize(memoWidth, wholeTextHeight(*Memo1, memoWidth));
     setFixedSize(layout->sizeHint());
