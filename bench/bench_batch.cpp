@@ -144,28 +144,50 @@ int MeasureChild(int argc, char *argv[])
     return 0;
 }
 
+namespace {
+
+void printRun(const char *what, int rows, const ToolRun &run, const BatchOutcome &outcome)
+{
+    std::printf("%s of %d rows: %.2f s, %.0f rows/s, exit %d, peak memory (ru_maxrss) %.1f MB; "
+                "%lld rows without an answer, %lld extrapolated\n",
+                what, rows, run.seconds, rows / run.seconds, run.exitCode, run.peakKiB / 1024.0,
+                static_cast<long long>(outcome.unanswered), static_cast<long long>(outcome.notices));
+    if (outcome.unanswered > 0)
+        std::printf("  first row without an answer: %s\n", qPrintable(outcome.firstError));
+}
+
+// The lines of two answer files that differ.
+qint64 differingLines(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        throw TarquillError(QStringLiteral("no answers in %1 or %2").arg(a, b));
+    qint64 differ = 0;
+    while (!fa.atEnd() || !fb.atEnd())
+        differ += fa.readLine() != fb.readLine() ? 1 : 0;
+    return differ;
+}
+
+} // namespace
+
 int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const QString &database,
-               const QString &config, const QTemporaryDir &dir)
+               const QString &config, const QString &dataSource, const QTemporaryDir &dir)
 {
     const QString tool = TProgramFolder::ExecutableDir() + QStringLiteral("tarquill-query");
     const QString answers = dir.filePath(QStringLiteral("answers.csv"));
     const QString messages = dir.filePath(QStringLiteral("messages.txt"));
+    const QString report = dir.filePath(QStringLiteral("report.txt"));
     std::printf("database: %s\n", qPrintable(database));
     std::vector<std::pair<int, ToolRun>> runs;
+    QString csv;
     for (const int rows : {batchRows / 10, batchRows}) {
-        const QString csv = dir.filePath(QStringLiteral("batch-%1.csv").arg(rows));
+        csv = dir.filePath(QStringLiteral("batch-%1.csv").arg(rows));
         writeBatch(csv, requests, rows);
         runs.push_back({rows, runTool(tool, {QStringLiteral("--db"), database, QStringLiteral("--config"), config,
                                              QStringLiteral("--batch"), csv},
-                                      answers, messages, dir.filePath(QStringLiteral("report.txt")))});
+                                      answers, messages, report)});
         const ToolRun &run = runs.back().second;
-        const BatchOutcome outcome = readAnswers(answers);
-        std::printf("batch of %d rows: %.2f s, %.0f rows/s, exit %d, peak memory (ru_maxrss) %.1f MB; "
-                    "%lld rows without an answer, %lld extrapolated\n",
-                    rows, run.seconds, rows / run.seconds, run.exitCode, run.peakKiB / 1024.0,
-                    static_cast<long long>(outcome.unanswered), static_cast<long long>(outcome.notices));
-        if (outcome.unanswered > 0)
-            std::printf("  first row without an answer: %s\n", qPrintable(outcome.firstError));
+        printRun("batch", rows, run, readAnswers(answers));
         if (run.exitCode > 1) {
             QFile text(messages);
             text.open(QIODevice::ReadOnly);
@@ -175,5 +197,21 @@ int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const 
     }
     std::printf("peak memory, %d rows over %d rows: %+.1f MB\n", batchRows, batchRows / 10,
                 (runs[1].second.peakKiB - runs[0].second.peakKiB) / 1024.0);
-    return 0;
+    if (dataSource.isEmpty())
+        return 0;
+    const QString served = dir.filePath(QStringLiteral("answers-server.csv"));
+    const ToolRun run = runTool(tool, {QStringLiteral("--dsn"), dataSource, QStringLiteral("--config"), config,
+                                       QStringLiteral("--batch"), csv},
+                                served, messages, report);
+    printRun("through the data source, batch", batchRows, run, readAnswers(served));
+    if (run.exitCode > 1) {
+        QFile text(messages);
+        text.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "%s", text.readAll().constData());
+        return 1;
+    }
+    const qint64 differ = differingLines(answers, served);
+    std::printf("server / embedded: %.2f × the batch time\n", run.seconds / runs[1].second.seconds);
+    std::printf("answers differ: %lld\n", static_cast<long long>(differ));
+    return differ > 0 ? 1 : 0;
 }

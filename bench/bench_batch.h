@@ -14,7 +14,9 @@
 int MeasureChild(int argc, char *argv[]);
 
 // Runs the tool on a batch of a tenth of batchRows requests and on one of
-// all, in dir, and prints what each took. Gives the exit code of the
-// benchmark; throws a TarquillError when the tool cannot be run.
+// all, in dir, and prints what each took; with a dataSource, the batch of
+// all once more through it, with the ratio of the two times and how many
+// answers differ. Gives the exit code of the benchmark; throws a
+// TarquillError when the tool cannot be run.
 int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const QString &database,
-               const QString &config, const QTemporaryDir &dir);
+               const QString &config, const QString &dataSource, const QTemporaryDir &dir);

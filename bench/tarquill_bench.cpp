@@ -2,28 +2,34 @@
 // through one data module, as the window and the query tool run them.
 //
 //   tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S]
-//   tarquill-bench --batch-rows N [--db FILE [--config FILE]] [--seed S]
+//   tarquill-bench --batch-rows N [--dsn NAME] [--db FILE [--config FILE]] [--seed S]
 //   tarquill-bench --dsn NAME [--db FILE] [--config FILE] [--queries N] [--seed S]
 //
 // The queries run on the query tool's private copy of the database, read
-// into memory and unsealed there.
+// into memory and unsealed there, on both lookup paths of the one data
+// module: the compiled tables and the shared query, block by block in turn;
+// it prints each path's figures, the speed-up of the compiled tables over
+// the shared query (p50 against p50) and how many answers differ.
 //
 // --batch-rows N writes the same kind of queries as an N-row batch CSV and
 // runs the tarquill-query beside this program on it (--batch), once with a
 // tenth of the rows and once with all: rows per second of the full run and
-// the peak memory of each (the tool streams, so the two should match).
+// the peak memory of each (the tool streams, so the two should match). With
+// --dsn the full batch runs once more through the data source, and the
+// ratio of the two batch times is printed.
 //
 // Without --db it builds a standards database of realistic size in a
 // temporary directory: every process with its lookup kinds (two-way,
 // three-way, one-way, long/short, mean of three), 10 keys × 10 columns.
 //
-// With --dsn the same queries run twice in one process: through the ODBC
-// data source (a PostgreSQL server holding the published standards, logged
-// in as the program does) and on the embedded file that was published
-// (--db, by default data.mdb beside this program).
+// With --dsn (and no --batch-rows) the same queries run in one process
+// through the ODBC data source (a PostgreSQL server holding the published
+// standards, logged in as the program does) and on the embedded file that
+// was published (--db, by default data.mdb beside this program).
 
 #include "bench_batch.h"
 #include "bench_database.h"
+#include "bench_queries.h"
 
 #include "platform/ProgramFolder.h"
 #include "tools/CommandLine.h"
@@ -38,7 +44,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -59,21 +64,6 @@ long peakMemoryKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return -1;
-}
-
-struct Query
-{
-    TProcess process;
-    TQueryState state;
-    TQueryRequest request;
-};
-
-double percentile(std::vector<double> &sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
-    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(p * (sorted.size() - 1) + 0.5));
-    return sorted[i];
 }
 
 struct Options
@@ -127,7 +117,7 @@ int main(int argc, char *argv[])
     const std::optional<Options> options = readCommandLine(app.arguments().mid(1));
     if (!options) {
         std::fprintf(stderr, "usage: tarquill-bench [--db FILE [--config FILE]] [--queries N] [--seed S]\n"
-                             "       tarquill-bench --batch-rows N [--db FILE [--config FILE]] [--seed S]\n"
+                             "       tarquill-bench --batch-rows N [--dsn NAME] [--db FILE [--config FILE]] [--seed S]\n"
                              "       tarquill-bench --dsn NAME [--db FILE] [--config FILE] [--queries N] [--seed S]\n");
         return 2;
     }
@@ -156,7 +146,7 @@ int main(int argc, char *argv[])
 
         TQuerySession session(database, config);
         std::unique_ptr<TQuerySession> server;
-        if (!dataSource.isEmpty())
+        if (!dataSource.isEmpty() && batchRows == 0)
             server = std::make_unique<TQuerySession>(TQuerySession::DataSource{dataSource}, config);
         TdmData &dm = session.Data();
         if (batchRows > 0)
@@ -192,7 +182,7 @@ int main(int argc, char *argv[])
             for (int i = 1; i <= dm.adoqData.RecordCount(); ++i)
                 items.push_back({process, i});
         }
-        std::vector<Query> queries;
+        std::vector<TBenchQuery> queries;
         queries.reserve(count);
         for (int n = 0; n < count; ++n) {
             const auto [process, item] = items[n % items.size()];
@@ -216,80 +206,40 @@ int main(int argc, char *argv[])
         if (batchRows > 0) {
             std::vector<TQueryRequest> requests;
             requests.reserve(queries.size());
-            for (const Query &q : queries)
+            for (const TBenchQuery &q : queries)
                 requests.push_back(q.request);
-            return RunBatches(requests, batchRows, database, config, dir);
+            return RunBatches(requests, batchRows, database, config, dataSource, dir);
         }
-
-        // The queries through one session: one pass to fill the statement
-        // and column caches (and, on a server, the readings kept), then the
-        // timed pass. Gives queries per second and the p50 of all.
-        const auto measure = [&](TQuerySession &on, const char *path) {
-            TdmData &data = on.Data();
-            std::map<TProcess, QString> firstFailure;
-            const auto runOne = [&](const Query &q) -> bool {
-                QString why;
-                try {
-                    const TQueryOutcome outcome = RunQuery(q.process, q.state, data, FactorsOf(on.Settings()));
-                    if (!outcome.notice)
-                        return true;
-                    why = outcome.notice->text;
-                } catch (const TarquillError &e) {
-                    why = e.message();
-                }
-                if (!firstFailure.count(q.process))
-                    firstFailure[q.process] = QStringLiteral("item %1 (%2): %3")
-                                                  .arg(q.state.itemIndex)
-                                                  .arg(QStringList(q.state.inputs.begin(), q.state.inputs.end()).join(QLatin1Char(' ')), why);
-                return false;
-            };
-            for (const Query &q : queries)
-                runOne(q);
-
-            std::map<TProcess, std::vector<double>> latency;
-            std::map<TProcess, int> failed;
-            using clock = std::chrono::steady_clock;
-            const auto start = clock::now();
-            for (const Query &q : queries) {
-                const auto t0 = clock::now();
-                const bool ok = runOne(q);
-                const auto t1 = clock::now();
-                latency[q.process].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-                if (!ok)
-                    ++failed[q.process];
-            }
-            const double seconds = std::chrono::duration<double>(clock::now() - start).count();
-
-            std::printf("path: %s\n", path);
-            std::printf("queries: %d in %.3f s, %.0f queries/s\n", count, seconds, count / seconds);
-            std::printf("%-6s %8s %10s %10s %10s %10s\n", "process", "queries", "no result", "p50 µs", "p99 µs", "max µs");
-            std::vector<double> all;
-            for (auto &[process, values] : latency) {
-                all.insert(all.end(), values.begin(), values.end());
-                std::sort(values.begin(), values.end());
-                std::printf("%-6s %8zu %10d %10.1f %10.1f %10.1f\n", qPrintable(ProcessKey(process)), values.size(),
-                            failed[process], percentile(values, 0.5), percentile(values, 0.99), values.back());
-            }
-            std::sort(all.begin(), all.end());
-            std::printf("%-6s %8zu %10s %10.1f %10.1f %10.1f\n", "all", all.size(), "", percentile(all, 0.5),
-                        percentile(all, 0.99), all.back());
-            for (const auto &[process, why] : firstFailure)
-                std::printf("first failure %s: %s\n", qPrintable(ProcessKey(process)), qPrintable(why));
-            return std::make_pair(count / seconds, percentile(all, 0.5));
-        };
 
         std::printf("database: %s\n", qPrintable(QFileInfo(database).fileName() == QLatin1String("data.mdb") &&
                                                          database.startsWith(dir.path())
                                                      ? QStringLiteral("generated (10 keys × 10 columns, 80 × 10 three-way)")
                                                      : database));
-        const auto embedded = measure(session, "embedded file");
+        std::vector<TLane> lanes;
         if (server) {
-            const std::string name = "server through data source " + dataSource.toStdString();
-            const auto remote = measure(*server, name.c_str());
-            std::printf("server / embedded: %.2f × the time per query at p50, %.2f × fewer queries/s\n",
-                        remote.second / embedded.second, embedded.first / remote.first);
+            lanes.push_back({"embedded file", &session, TLookupPath::Compiled});
+            lanes.push_back({"server through data source " + dataSource.toStdString(), server.get(),
+                             TLookupPath::Compiled});
+        } else {
+            lanes.push_back({"compiled tables", &session, TLookupPath::Compiled});
+            lanes.push_back({"shared query", &session, TLookupPath::SharedQuery});
         }
+        RunLanes(lanes, queries);
+        const auto first = PrintLane(lanes[0]);
+        const auto second = PrintLane(lanes[1]);
+        QString firstDifference;
+        const size_t differ = CountDifferences(lanes[0], lanes[1], firstDifference);
+        if (server)
+            std::printf("server / embedded: %.2f × the time per query at p50, %.2f × fewer queries/s\n",
+                        second.second / first.second, first.first / second.first);
+        else
+            std::printf("speed-up over the shared query: %.1f×\n", second.second / first.second);
+        std::printf("answers differ: %zu\n", differ);
+        if (differ > 0)
+            std::printf("  first: %s\n", qPrintable(firstDifference));
         std::printf("peak memory (VmHWM): %.1f MB\n", peakMemoryKiB() / 1024.0);
+        if (differ > 0)
+            return 1;
     } catch (const TarquillError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

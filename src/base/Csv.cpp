@@ -2,52 +2,72 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // Reads one record from pos on and leaves pos after its line end. With
 // acrossLines a quoted field may hold line breaks; without, the record ends
-// at the end of text. False for a quote still open at the end.
+// at the end of text. False for a quote still open at the end. Each field
+// is taken whole from the text, not a character at a time.
 bool readRecord(QStringView text, qsizetype &pos, QStringList &record, bool acrossLines)
 {
-    QString field;
-    bool quoted = false;    // inside a quoted field
-    bool atStart = true;    // nothing of the field read yet
-    for (; pos < text.size(); ++pos) {
-        const QChar c = text.at(pos);
-        if (quoted) {
-            if (c == u'"') {
-                if (pos + 1 < text.size() && text.at(pos + 1) == u'"') {
-                    field += c;
+    const qsizetype size = text.size();
+    const auto ends = [&](qsizetype i) {
+        const QChar c = text.at(i);
+        return c == u',' || c == u'\n' || c == u'\r';
+    };
+    for (;;) {
+        QString field;
+        if (pos < size && text.at(pos) == u'"') {
+            // A quoted field: "" is one quote; a line break ends it only
+            // where records span lines.
+            ++pos;
+            for (;;) {
+                if (pos >= size)
+                    return false;
+                const QChar c = text.at(pos);
+                if (c == u'"') {
+                    if (pos + 1 < size && text.at(pos + 1) == u'"') {
+                        field += c;
+                        pos += 2;
+                        continue;
+                    }
                     ++pos;
-                } else {
-                    quoted = false;
+                    break;
                 }
-            } else if (!acrossLines && (c == u'\n' || c == u'\r')) {
-                return false;
-            } else {
-                field += c;
+                if (!acrossLines && (c == u'\n' || c == u'\r'))
+                    return false;
+                qsizetype run = pos + 1;
+                while (run < size && text.at(run) != u'"'
+                       && (acrossLines || (text.at(run) != u'\n' && text.at(run) != u'\r')))
+                    ++run;
+                field += text.sliced(pos, run - pos);
+                pos = run;
             }
-        } else if (c == u'"' && atStart) {
-            quoted = true;
-            atStart = false;
-        } else if (c == u',') {
-            record << field;
-            field.clear();
-            atStart = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && pos + 1 < text.size() && text.at(pos + 1) == u'\n')
+        }
+        // Plain text up to the next comma or line end: a whole unquoted
+        // field, or whatever follows a closing quote.
+        qsizetype run = pos;
+        while (run < size && !ends(run))
+            ++run;
+        if (field.isEmpty())
+            field = text.sliced(pos, run - pos).toString();
+        else
+            field += text.sliced(pos, run - pos);
+        pos = run;
+        record << field;
+        if (pos < size && text.at(pos) == u',') {
+            ++pos;
+            continue;
+        }
+        if (pos < size) {
+            if (text.at(pos) == u'\r' && pos + 1 < size && text.at(pos + 1) == u'\n')
                 ++pos;
             ++pos;
-            break;
-        } else {
-            field += c;
-            atStart = false;
         }
+        return true;
     }
-    if (quoted)
-        return false;
-    record << field;
-    return true;
 }
 
 bool blankRecord(const QStringList &record) { return record.size() == 1 && record.first().isEmpty(); }
@@ -174,16 +194,31 @@ bool TCsvLineReader::Next(QStringList &fields, QString &error)
 
 QString CsvRecord(const QStringList &fields)
 {
-    QStringList out;
-    for (const QString &f : fields) {
-        if (f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"')) || f.contains(QLatin1Char('\n'))
-            || f.contains(QLatin1Char('\r'))) {
-            QString q = f;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            out << QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            out << f;
+    // One pass into one string of the right size.
+    qsizetype length = fields.size() + 1;
+    for (const QString &f : fields)
+        length += f.size() + 2;
+    QString out;
+    out.reserve(length);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString &f = fields.at(i);
+        if (i > 0)
+            out += QLatin1Char(',');
+        const bool quote = std::any_of(f.cbegin(), f.cend(), [](QChar c) {
+            return c == u',' || c == u'"' || c == u'\n' || c == u'\r';
+        });
+        if (!quote) {
+            out += f;
+            continue;
         }
+        out += QLatin1Char('"');
+        for (const QChar c : f) {
+            if (c == u'"')
+                out += c;
+            out += c;
+        }
+        out += QLatin1Char('"');
     }
-    return out.join(QLatin1Char(',')) + QLatin1Char('\n');
+    out += QLatin1Char('\n');
+    return out;
 }

@@ -48,6 +48,12 @@ QString TSettings::DefaultDatabasePassword() { return kPasswordDefault; }
 double ReadFactor(const TIniFile &settings, const QString &key)
 {
     const QString text = settings.ReadString(TSettings::kSection, key, kFactorDefault);
+    // Read at every query: where it stands is said only when it is wrong.
+    try {
+        if (const double factor = StrToFloat(text); factor > 0)
+            return factor;
+    } catch (const TarquillError &) {
+    }
     return FactorFromText(text, QStringLiteral("配置文件“%1”中 [Config] 的“%2”").arg(settings.FileName(), key));
 }
 

@@ -2,310 +2,207 @@
 
 #include "base/Errors.h"
 #include "base/NumberText.h"
-#include "base/Interpolate.h"
+#include "data/CompiledRows.h"
+#include "data/LookupSteps.h"
 #include "data/UnitDM.h"
-
-#include <cmath>
 
 namespace {
 
-QString num(double v) { return FloatToStr(v); }
-
-// Interpolates and, when someone listens, says what it did. Keys that leave
-// nothing to interpolate between (all 0) are the table's fault; a result too
-// large for a double travels on as an overflow.
-double traced(TdmData &dm, const QString &table, const QString &what, double X, double X1, double X2, double Y1,
-              double Y2)
+// The shared query's current result set, as the lookup steps read it.
+class TSharedRows
 {
-    double result = 0;
-    try {
-        result = Interpolate(X, X1, X2, Y1, Y2);
-    } catch (const TOverflowError &) {
-        throw;
-    } catch (const TarquillError &e) {
-        throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”%2无法插值：键 %3 与 %4")
-                                                  .arg(table, what, num(X1), num(X2))),
-                            e.message());
-    }
-    if (!std::isfinite(result) || result < 0)
-        throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”%2算得 %3，不是非负数").arg(table, what, num(result))));
-    if (dm.Tracing()) {
-        dm.TraceLine(QStringLiteral("  插值 %1：x=%2 在 (%3, %4) 与 (%5, %6) 之间 → %7")
-                         .arg(what, num(X), num(X1), num(Y1), num(X2), num(Y2), num(result)));
-    }
-    return result;
-}
-
-// One side of ReadColumnPair: the cell at the remembered column, else the
-// nearest non-empty one to its left (not below MinIndex), else to its right.
-void readSide(TSharedQuery &q, const QString &remembered, double &col, double &val, int MinIndex)
-{
-    const int start = q.FieldIndex(remembered);
-    if (start < 0)
-        q.Fault(QStringLiteral("没有列“%1”").arg(remembered),
-                QStringLiteral("List index out of bounds (%1)").arg(start));
-    if (q.IsEmpty())
-        q.Fault(QStringLiteral("中没有 %1").arg(q.RowDescription()));
-    // A cell is a time: empty (0) means no value, below 0 is no time at all.
-    const auto cell = [&q](int p) {
-        const double v = q.FieldAsFloat(p);
-        if (v < 0)
-            q.Fault(QStringLiteral("中 %1、列“%2”的值 %3 为负数").arg(q.RowDescription(), q.FieldName(p), num(v)));
-        return v;
-    };
-    const auto columnOf = [&q](int p) {
+public:
+    explicit TSharedRows(TSharedQuery &q) : m_q(q) {}
+    bool IsEmpty() const { return m_q.IsEmpty(); }
+    void First() { m_q.First(); }
+    void Next() { m_q.Next(); }
+    bool Eof() const { return m_q.Eof(); }
+    int FieldCount() const { return m_q.FieldCount(); }
+    QString FieldName(int i) const { return m_q.FieldName(i); }
+    int RequireField(const QString &name) const { return m_q.RequireField(name); }
+    bool IsNull(int i) const { return m_q.FieldValue(i).isNull(); }
+    double AsFloat(int i) const { return m_q.FieldAsFloat(i); }
+    std::optional<int> NameAsInt(int i, QString &why) const
+    {
         try {
-            return StrToFloat(q.FieldName(p));
+            return StrToInt(m_q.FieldName(i));
         } catch (const TarquillError &e) {
-            q.Fault(QStringLiteral("中 %1在列“%2”之前没有非空的格，而列名“%3”不是数字")
-                        .arg(q.RowDescription(), q.FieldName(p - 1), ShortText(q.FieldName(p))),
-                    e.message());
-        }
-    };
-    int p = start;
-    val = cell(p);
-    while (val == 0 && p > MinIndex) {
-        --p;
-        val = cell(p);
-        col = columnOf(p);
-    }
-    if (val == 0 && p == MinIndex) {
-        p = start;
-        val = cell(p);
-        while (val == 0) {
-            if (p + 1 >= q.FieldCount())
-                q.Fault(QStringLiteral("中 %1从列“%2”起没有非空的格").arg(q.RowDescription(), q.FieldName(MinIndex)),
-                        QStringLiteral("List index out of bounds (%1)").arg(p + 1));
-            ++p;
-            val = cell(p);
-            col = columnOf(p);
+            why = e.message();
+            return std::nullopt;
         }
     }
+    std::optional<double> NameAsFloat(int i, QString &why) const
+    {
+        try {
+            return StrToFloat(m_q.FieldName(i));
+        } catch (const TarquillError &e) {
+            why = e.message();
+            return std::nullopt;
+        }
+    }
+    int NumberedField(double c) const { return m_q.FieldIndex(FloatToStr(c)); }
+    void Locate(const QString &keyField, double key) { m_q.Locate(keyField, FloatToStr(key)); }
+    QString RowDescription() const { return m_q.RowDescription(); }
+    const QString &Table() const { return m_q.Table(); }
+    [[noreturn]] void Fault(const QString &what, const QString &raw = QString()) const { m_q.Fault(what, raw); }
+
+private:
+    TSharedQuery &m_q;
+};
+
+// Every read an OpenQuery of the shared query.
+class TSharedSource
+{
+public:
+    explicit TSharedSource(TdmData &dm) : m_dm(dm) {}
+    TSharedRows OpenAll(const QString &table)
+    {
+        m_dm.OpenQuery(QStringLiteral("*"), table);
+        return TSharedRows(m_dm.adoqData);
+    }
+    TSharedRows OpenKeyed(const QString &table, const QString &keyA, double valueA, const QString &keyB,
+                          double valueB)
+    {
+        if (keyB.isEmpty())
+            m_dm.OpenQuery(QStringLiteral("*"), table, keyA, FloatToStr(valueA));
+        else
+            m_dm.OpenQuery(QStringLiteral("*"), table, keyA, FloatToStr(valueA), keyB, FloatToStr(valueB));
+        return TSharedRows(m_dm.adoqData);
+    }
+
+private:
+    TdmData &m_dm;
+};
+
+// Runs a lookup on the path the data module is set to.
+template <class Lookup>
+double onPath(TdmData &dm, const Lookup &lookup)
+{
+    if (dm.LookupPath() == TLookupPath::SharedQuery) {
+        TSharedSource source(dm);
+        return lookup(source);
+    }
+    lookup::TCompiledSource source(dm);
+    return lookup(source);
 }
 
-// Opens one row of a grid and reads its bracketing cells along the columns.
-double readRow(TdmData &dm, const QString &table, const QString &keyA, double valueA, const QString &keyB,
-               double valueB, double rowKey, double Xc, double &ColLow, double &ColHigh, int MinIndex)
+std::optional<TFirstValue> sharedFirstValue(TdmData &dm, const QString &field, const QString &table,
+                                            const QString &key, const QString &value, const QString &key2,
+                                            const QString &value2)
 {
-    if (keyB.isEmpty())
-        dm.OpenQuery(QStringLiteral("*"), table, keyA, num(valueA));
-    else
-        dm.OpenQuery(QStringLiteral("*"), table, keyA, num(valueA), keyB, num(valueB));
-    double ValLow = 0, ValHigh = 0;
-    const double askedLow = ColLow, askedHigh = ColHigh;
-    ReadColumnPair(dm, ColLow, ColHigh, ValLow, rowKey, ValHigh, MinIndex);
-    if (dm.CellUsed && rowKey != 0) {
-        TUsedCell cell{table, {keyA}, {valueA}, QString()};
-        if (!keyB.isEmpty()) {
-            cell.keyColumns << keyB;
-            cell.keys << valueB;
-        }
-        if (ColLow != 0) {
-            cell.column = num(ColLow);
-            dm.UseCell(cell);
-        }
-        cell.column = num(ColHigh);
-        dm.UseCell(cell);
-    }
-    QString where = keyA + QLatin1Char('=') + num(valueA);
-    if (!keyB.isEmpty())
-        where += QStringLiteral("，") + keyB + QLatin1Char('=') + num(valueB);
-    if (dm.Tracing()) {
-        // Say where an empty cell moved the reading, since the columns used
-        // carry over to the following rows.
-        QString moved;
-        if (askedLow != ColLow)
-            moved += QStringLiteral("；列 %1 为空，改用列 %2").arg(num(askedLow), num(ColLow));
-        if (askedHigh != ColHigh)
-            moved += QStringLiteral("；列 %1 为空，改用列 %2").arg(num(askedHigh), num(ColHigh));
-        if (rowKey == 0)
-            moved += QStringLiteral("；键为 0，两格都计 0");
-        dm.TraceLine(QStringLiteral("  行 %1：列 %2 的值 %3，列 %4 的值 %5%6")
-                         .arg(where, num(ColLow), num(ValLow), num(ColHigh), num(ValHigh), moved));
-    }
-    return traced(dm, table, QStringLiteral("沿列（%1）").arg(where), Xc, ColLow, ColHigh, ValLow, ValHigh);
-}
-
-void traceBracket(TdmData &dm, const QString &what, double X, double low, double high)
-{
-    if (dm.Tracing())
-        dm.TraceLine(QStringLiteral("  %1 %2 的括号：%3 … %4").arg(what, num(X), num(low), num(high)));
+    dm.OpenQuery(field, table, key, value, key2, value2);
+    if (dm.adoqData.IsEmpty())
+        return std::nullopt;
+    const double v = dm.adoqData.AsFloat(field);
+    return TFirstValue{v, dm.adoqData.RecordCount()};
 }
 
 } // namespace
 
 void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, double &RowHigh, double X)
 {
-    TSharedQuery &q = dm.adoqData;
-    if (q.IsEmpty())
-        q.Fault(QStringLiteral("没有数据行"));
-    // An empty key would read as 0 and bracket silently wrong.
-    const auto key = [&]() {
-        if (q.FieldByName(keyColumn).isNull())
-            q.Fault(QStringLiteral("中 %1的键“%2”为空").arg(q.RowDescription(), keyColumn));
-        return q.AsFloat(keyColumn);
-    };
-    q.First();
-    // Below the first key the time shrinks in proportion (through 0): an
-    // answer outside the table as much as one past its last key.
-    const bool below = key() > X;
-    while (!q.Eof()) {
-        const double v = key();
-        if (v < X) {
-            RowLow = v;
-            q.Next();
-        } else if (v > X) {
-            RowHigh = v;
-            break;
-        } else {
-            RowLow = v;
-            RowHigh = v;
-            break;
-        }
-    }
-    if (RowHigh == 0)
-        RowHigh = key();
-    if (X > RowHigh)
-        dm.NoteBeyondTable(QStringLiteral("%1 %2 大于表“%3”中最大的 %1 %4")
-                               .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
-    else if (below)
-        dm.NoteBeyondTable(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4")
-                               .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
+    TSharedRows q(dm.adoqData);
+    lookup::findRowBracket(dm, q, keyColumn, RowLow, RowHigh, X);
 }
 
 void FindColumnBracket(TdmData &dm, double &ColLow, double &ColHigh, int StartIndex, double X)
 {
-    TSharedQuery &q = dm.adoqData;
-    if (StartIndex >= q.FieldCount())
-        q.Fault(QStringLiteral("没有数值列"));
-    const auto column = [&q](int i) {
-        try {
-            return StrToInt(q.FieldName(i));
-        } catch (const TarquillError &e) {
-            q.Fault(QStringLiteral("的列名“%1”不是整数").arg(ShortText(q.FieldName(i))), e.message());
-        }
-    };
-    int i = StartIndex;
-    for (; i < q.FieldCount(); ++i) {
-        const int c = column(i);
-        if (c < X) {
-            ColLow = c;
-        } else if (c > X) {
-            ColHigh = c;
-            break;
-        } else {
-            ColHigh = c;
-            ColLow = c;
-            break;
-        }
-    }
-    if (ColHigh == 0)
-        ColHigh = column(i - 1);
-    if (X > ColHigh)
-        dm.NoteBeyondTable(QStringLiteral("%1 大于表“%2”中最大的列 %3").arg(num(X), q.Table(), num(ColHigh)));
-    else if (X < column(StartIndex))
-        dm.NoteBeyondTable(QStringLiteral("%1 小于表“%2”中最小的列 %3").arg(num(X), q.Table(), num(column(StartIndex))));
+    TSharedRows q(dm.adoqData);
+    lookup::findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, X);
 }
 
 void ReadColumnPair(TdmData &dm, double &ColLow, double &ColHigh, double &ValLow, double RowKey, double &ValHigh,
                     int MinIndex)
 {
-    TSharedQuery &q = dm.adoqData;
-    const QString lowText = FloatToStr(ColLow);
-    const QString highText = FloatToStr(ColHigh);
-    if (RowKey == 0) {
-        ValLow = 0;
-        ValHigh = 0;
-        return;
-    }
-    if (ColLow == 0)
-        ValLow = 0;
-    else
-        readSide(q, lowText, ColLow, ValLow, MinIndex);
-    readSide(q, highText, ColHigh, ValHigh, MinIndex);
+    TSharedRows q(dm.adoqData);
+    lookup::readColumnPair(q, ColLow, ColHigh, ValLow, RowKey, ValHigh, MinIndex);
 }
 
 void ReadKeyedPair(TdmData &dm, const QString &keyColumn, const QString &valueColumn, double &Value1, double Key1,
                    double Key2, double &Value2)
 {
-    TSharedQuery &q = dm.adoqData;
-    const QString text1 = FloatToStr(Key1);
-    const QString text2 = FloatToStr(Key2);
-    const auto value = [&]() {
-        const double v = q.AsFloat(valueColumn);
-        if (v < 0)
-            q.Fault(QStringLiteral("中 %1、列“%2”的值 %3 为负数").arg(q.RowDescription(), valueColumn, num(v)));
-        return v;
-    };
-    if (Key1 == 0) {
-        Value1 = 0;
-    } else {
-        q.Locate(keyColumn, text1);
-        Value1 = value();
-    }
-    q.Locate(keyColumn, text2);
-    Value2 = value();
+    TSharedRows q(dm.adoqData);
+    lookup::readKeyedPair(q, keyColumn, valueColumn, Value1, Key1, Key2, Value2);
 }
 
 double OneWayLookup(TdmData &dm, const QString &table, const QString &bracketColumn, const QString &locateColumn,
                     double X)
 {
-    double RowLow = 0, RowHigh = 0;
-    dm.OpenQuery(QStringLiteral("*"), table);
-    FindRowBracket(dm, bracketColumn, RowLow, RowHigh, X);
-    traceBracket(dm, bracketColumn, X, RowLow, RowHigh);
-    double Y1 = 0, Y2 = 0;
-    ReadKeyedPair(dm, locateColumn, QStringLiteral("Hour"), Y1, RowLow, RowHigh, Y2);
-    if (RowLow != 0)
-        dm.UseCell({table, {locateColumn}, {RowLow}, QStringLiteral("Hour")});
-    dm.UseCell({table, {locateColumn}, {RowHigh}, QStringLiteral("Hour")});
-    if (dm.Tracing()) {
-        dm.TraceLine(QStringLiteral("  %1=%2 的 Hour %3，%1=%4 的 Hour %5")
-                         .arg(locateColumn, num(RowLow), num(Y1), num(RowHigh), num(Y2)));
-    }
-    return traced(dm, table, QStringLiteral("沿 %1").arg(bracketColumn), X, RowLow, RowHigh, Y1, Y2);
+    return onPath(dm, [&](auto &source) { return lookup::oneWay(dm, source, table, bracketColumn, locateColumn, X); });
 }
 
 double TwoWayLookup(TdmData &dm, const QString &table, const QString &keyColumn, double Xr, double Xc,
                     int StartIndex, int MinIndex)
 {
-    double RowLow = 0, RowHigh = 0, ColLow = 0, ColHigh = 0;
-    dm.OpenQuery(QStringLiteral("*"), table);
-    FindRowBracket(dm, keyColumn, RowLow, RowHigh, Xr);
-    FindColumnBracket(dm, ColLow, ColHigh, StartIndex, Xc);
-    traceBracket(dm, keyColumn, Xr, RowLow, RowHigh);
-    traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
-    const double V1 = readRow(dm, table, keyColumn, RowLow, QString(), 0, RowLow, Xc, ColLow, ColHigh, MinIndex);
-    const double V2 = readRow(dm, table, keyColumn, RowHigh, QString(), 0, RowHigh, Xc, ColLow, ColHigh, MinIndex);
-    return traced(dm, table, QStringLiteral("沿 %1").arg(keyColumn), Xr, RowLow, RowHigh, V1, V2);
+    return onPath(dm, [&](auto &source) {
+        return lookup::twoWay(dm, source, table, keyColumn, Xr, Xc, StartIndex, MinIndex);
+    });
 }
 
 double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerColumn, double Xouter,
                       const QString &innerColumn, double Xinner, double Xc, int StartIndex, int MinIndex)
 {
-    double OuterLow = 0, OuterHigh = 0, InnerLow = 0, InnerHigh = 0, ColLow = 0, ColHigh = 0;
-    dm.OpenQuery(QStringLiteral("*"), table);
-    FindRowBracket(dm, outerColumn, OuterLow, OuterHigh, Xouter);
-    // Below the first outer key the low corners would be rows of key 0,
-    // which no table has: the size lies outside the table.
-    if (OuterLow == 0 && Xouter < OuterHigh)
-        throw TarquillError(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4，表中查不到！")
-                                .arg(outerColumn, num(Xouter), table, num(OuterHigh)));
-    FindRowBracket(dm, innerColumn, InnerLow, InnerHigh, Xinner);
-    FindColumnBracket(dm, ColLow, ColHigh, StartIndex, Xc);
-    traceBracket(dm, outerColumn, Xouter, OuterLow, OuterHigh);
-    traceBracket(dm, innerColumn, Xinner, InnerLow, InnerHigh);
-    traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
-    const auto corner = [&](double outer, double inner) {
-        return readRow(dm, table, outerColumn, outer, innerColumn, inner, inner, Xc, ColLow, ColHigh, MinIndex);
+    return onPath(dm, [&](auto &source) {
+        return lookup::threeWay(dm, source, table, outerColumn, Xouter, innerColumn, Xinner, Xc, StartIndex,
+                                MinIndex);
+    });
+}
+
+std::optional<TFirstValue> ReadFirstValue(TdmData &dm, const QString &field, const QString &table,
+                                          const QString &key, const QString &value, const QString &key2,
+                                          const QString &value2)
+{
+    if (dm.LookupPath() == TLookupPath::SharedQuery)
+        return sharedFirstValue(dm, field, table, key, value, key2, value2);
+    const std::shared_ptr<const TCompiledTable> t = dm.Compiled(table);
+    // The names as OpenQuery checks them: the field, then the keys.
+    const auto column = [&](const QString &name) {
+        const int i = t->FieldIndex(name);
+        if (i < 0)
+            throw TarquillError(DatabaseFaultText(QStringLiteral("表“%1”没有列“%2”").arg(table, name)),
+                                QStringLiteral("no such column: %1").arg(name));
+        return i;
     };
-    const double T1 = corner(OuterLow, InnerLow);
-    const double T2 = corner(OuterLow, InnerHigh);
-    const double T3 = corner(OuterHigh, InnerLow);
-    const double T4 = corner(OuterHigh, InnerHigh);
-    const double U1 = traced(dm, table, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterLow)),
-                             Xinner, InnerLow, InnerHigh, T1, T2);
-    const double U2 = traced(dm, table, QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(OuterHigh)),
-                             Xinner, InnerLow, InnerHigh, T3, T4);
-    return traced(dm, table, QStringLiteral("沿 %1").arg(outerColumn), Xouter, OuterLow, OuterHigh, U1, U2);
+    const int valueField = column(field);
+    const int fieldA = key.isEmpty() ? -1 : column(key);
+    const int fieldB = key.isEmpty() || key2.isEmpty() ? -1 : column(key2);
+    const auto numberOf = [&](int f, const QString &text) {
+        return f < 0 ? std::nullopt : dm.TextAsNumber(t->Column(f).affinity, text);
+    };
+    const std::optional<double> numberA = numberOf(fieldA, value), numberB = numberOf(fieldB, value2);
+    // A text that a server must read as a number and cannot: the server
+    // says so.
+    const auto serverRefuses = [&](int f, const std::optional<double> &number) {
+        return f >= 0 && !number && t->Column(f).affinity == TColumnAffinity::ServerNumber;
+    };
+    if (serverRefuses(fieldA, numberA) || serverRefuses(fieldB, numberB))
+        return sharedFirstValue(dm, field, table, key, value, key2, value2);
+    const int textA = fieldA < 0 ? -1 : t->TextId(value), textB = fieldB < 0 ? -1 : t->TextId(value2);
+    const bool counting = dm.Tracing(); // every match counts only for the trace
+    int first = -1, count = 0;
+    for (int r = 0; r < t->RowCount(); ++r) {
+        if ((fieldA < 0 || *t->Matches(r, fieldA, textA, numberA))
+            && (fieldB < 0 || *t->Matches(r, fieldB, textB, numberB))) {
+            if (first < 0)
+                first = r;
+            ++count;
+            if (!counting)
+                break;
+        }
+    }
+    if (counting)
+        dm.TraceLine(dm.ReadTraceLine(field, table, key, value, key2, value2) + QStringLiteral(" → %1 行").arg(count));
+    if (first < 0)
+        return std::nullopt;
+    lookup::TCompiledRecord::TKeys keys;
+    if (fieldA >= 0) {
+        keys.keyA = &key;
+        keys.textA = &value;
+    }
+    if (fieldB >= 0) {
+        keys.keyB = &key2;
+        keys.textB = &value2;
+    }
+    const lookup::TCompiledKeyed rows(t, first, count, keys);
+    return TFirstValue{rows.AsFloat(valueField), count};
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class TdmData;
 
 // The bracketing scans and cell readers of a standards table. They act on
 // the shared query's current result set and never open it themselves; the
-// three patterns at the end do. A key or column value of 0 means "no
-// bracket on that side", and 0 is then the origin of the scale.
+// three patterns at the end do, on the data module's LookupPath: the tables
+// compiled (the same steps on the compiled form, LookupSteps.h) or the
+// shared query. A key or column value of 0 means "no bracket on that side",
+// and 0 is then the origin of the scale.
 
 // Scans the rows in natural order for the keys on either side of X.
 void FindRowBracket(TdmData &dm, const QString &keyColumn, double &RowLow, double &RowHigh, double X);
@@ -39,3 +42,17 @@ double TwoWayLookup(TdmData &dm, const QString &table, const QString &keyColumn,
 // A grid by two keys (one row for every combination).
 double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerColumn, double Xouter,
                       const QString &innerColumn, double Xinner, double Xc, int StartIndex, int MinIndex);
+
+// The field of the first row of table whose key (and key2) equal the texts
+// as the database compares a text bound against them, with the number of
+// rows they select; none when they select none. On the data module's
+// LookupPath, traced as OpenQuery traces; a cell that is no number is the
+// table's fault.
+struct TFirstValue
+{
+    double value = 0;
+    int rows = 0;
+};
+std::optional<TFirstValue> ReadFirstValue(TdmData &dm, const QString &field, const QString &table,
+                                          const QString &key, const QString &value,
+                                          const QString &key2 = QString(), const QString &value2 = QString());

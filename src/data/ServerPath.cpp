@@ -7,14 +7,20 @@
 
 #include "base/Errors.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 namespace {
 
 // Readings kept at most; the standards tables and their rows are far fewer.
 constexpr qsizetype kKeptLimit = 4096;
+
+// Publications that land while one is being read: read again this often.
+constexpr int kReadAttempts = 3;
 
 const QString kReadOnlyMessage = QStringLiteral("标准数据在此服务器上只读，不能添加或删除材料！");
 
@@ -55,6 +61,9 @@ void TdmData::dropReadings()
 {
     m_kept.clear();
     m_columns.clear();
+    m_compiled.clear();
+    m_recent.fill(TRecent());
+    m_wholePublication = false;
     ++m_generation;
 }
 
@@ -99,6 +108,8 @@ void TdmData::CheckCurrent()
             dropReadings();
             m_stamp = stamp;
         }
+        if (m_onServer && m_lookupPath == TLookupPath::Compiled && !m_wholePublication)
+            readWholePublication();
     }
     if (m_scopeDepth > 0)
         m_checkedInScope = true;
@@ -125,4 +136,49 @@ void TdmData::openKept()
     if (m_kept.size() >= kKeptLimit)
         m_kept.clear();
     m_kept.insert(key, TKept{m_query.m_fields, m_query.m_rows, m_query.m_rowIds});
+}
+
+// The tables of the newest publication, as it lists them.
+QStringList TdmData::publishedTables()
+{
+    QSqlQuery q(adonData());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT tables FROM %1 ORDER BY id DESC LIMIT 1").arg(ServerSchema::kPublicationTable)))
+        throw TarquillError(errorText(q.lastError()));
+    if (!q.next())
+        return {};
+    return QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object().keys();
+}
+
+void TdmData::readWholePublication()
+{
+    // Only this reading, never the query it serves, is traced.
+    struct TQuiet
+    {
+        TdmData &dm;
+        std::function<void(const QString &)> saved = std::exchange(dm.Trace, nullptr);
+        ~TQuiet() { dm.Trace = std::move(saved); }
+    } quiet{*this};
+    for (int attempt = 1;; ++attempt) {
+        for (const QString &table : publishedTables()) {
+            if (m_compiled.contains(table))
+                continue;
+            // A table the server lost is said by the query that needs it.
+            try {
+                compile(table);
+            } catch (const TarquillError &) {
+            }
+        }
+        // Unchanged record: nothing was published or changed in between,
+        // so every table read belongs to the publication it names.
+        const QString stamp = publicationStamp();
+        if (stamp == m_stamp) {
+            m_wholePublication = true;
+            return;
+        }
+        dropReadings();
+        m_stamp = stamp;
+        if (attempt == kReadAttempts)
+            throw TarquillError(QStringLiteral("服务器上的标准在读取时一再改变（已试 %1 次），请稍后再查询！").arg(attempt));
+    }
 }

@@ -3,10 +3,10 @@
 
 #include "base/Errors.h"
 #include "base/NumberText.h"
+#include "data/SqliteReading.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -153,7 +153,7 @@ double TSharedQuery::FieldAsFloat(int index) const
     }
 }
 
-int TSharedQuery::requireField(const QString &name) const
+int TSharedQuery::RequireField(const QString &name) const
 {
     const int i = FieldIndex(name);
     if (i < 0)
@@ -161,15 +161,15 @@ int TSharedQuery::requireField(const QString &name) const
     return i;
 }
 
-QVariant TSharedQuery::FieldByName(const QString &name) const { return FieldValue(requireField(name)); }
+QVariant TSharedQuery::FieldByName(const QString &name) const { return FieldValue(RequireField(name)); }
 
-double TSharedQuery::AsFloat(const QString &name) const { return FieldAsFloat(requireField(name)); }
+double TSharedQuery::AsFloat(const QString &name) const { return FieldAsFloat(RequireField(name)); }
 
 QString TSharedQuery::AsString(const QString &name) const { return variantToString(FieldByName(name)); }
 
 bool TSharedQuery::Locate(const QString &keyField, const QString &value)
 {
-    const int field = requireField(keyField);
+    const int field = RequireField(keyField);
     double number = 0;
     bool valueIsNumber = true;
     try {
@@ -266,7 +266,7 @@ void TSharedQuery::Insert()
 
 void TSharedQuery::SetFieldValue(const QString &name, const QVariant &value)
 {
-    const int i = requireField(name);
+    const int i = RequireField(name);
     if (!m_inserting)
         throw TarquillError(QStringLiteral("Dataset not in edit or insert mode"));
     m_insertBuffer[i] = value;
@@ -514,24 +514,56 @@ bool TdmData::Connected() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+namespace {
+
+// The statement of a read, line by line; a server keeps no order of its own.
+QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB,
+                       const QString &orderColumn)
+{
+    QStringList sql;
+    sql << QStringLiteral("SELECT ") + (Fields == QLatin1String("*") ? Fields : QuoteIdentifier(Fields));
+    sql << QStringLiteral("FROM ") + QuoteIdentifier(Table);
+    if (!KeyA.isEmpty()) {
+        if (!KeyB.isEmpty())
+            sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A and ") + QuoteIdentifier(KeyB)
+                    + QStringLiteral("= :B");
+        else
+            sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A");
+    }
+    if (!orderColumn.isEmpty())
+        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(orderColumn);
+    return sql;
+}
+
+} // namespace
+
+QString TdmData::ReadTraceLine(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
+                               const QString &KeyB, const QString &ValueB) const
+{
+    QString line = QStringLiteral("  读表 ") + selectText(Fields, Table, KeyA, KeyB, m_query.m_orderColumn).join(QLatin1Char(' '));
+    if (!KeyA.isEmpty()) {
+        line += QStringLiteral("  [A=%1]").arg(ValueA);
+        if (!KeyB.isEmpty())
+            line += QStringLiteral(" [B=%1]").arg(ValueB);
+    }
+    return line;
+}
+
 void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                         const QString &KeyB, const QString &ValueB)
 {
     CheckCurrent();
-    QStringList sql;
+    openSelect(Fields, Table, KeyA, ValueA, KeyB, ValueB, true);
+}
+
+void TdmData::openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
+                         const QString &KeyB, const QString &ValueB, bool traceRows)
+{
     QHash<QString, QString> params;
-    sql << QStringLiteral("SELECT ") + (Fields == QLatin1String("*") ? Fields : QuoteIdentifier(Fields));
-    sql << QStringLiteral("FROM ") + QuoteIdentifier(Table);
     if (!KeyA.isEmpty()) {
-        if (!KeyB.isEmpty()) {
-            sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A and ")
-                    + QuoteIdentifier(KeyB) + QStringLiteral("= :B");
-            params.insert(QStringLiteral("A"), ValueA);
+        params.insert(QStringLiteral("A"), ValueA);
+        if (!KeyB.isEmpty())
             params.insert(QStringLiteral("B"), ValueB);
-        } else {
-            sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A");
-            params.insert(QStringLiteral("A"), ValueA);
-        }
     }
     QString where;
     if (!KeyA.isEmpty()) {
@@ -539,22 +571,11 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
         if (!KeyB.isEmpty())
             where += QStringLiteral("、") + KeyB + QLatin1Char('=') + ShortText(ValueB);
     }
-    // A server keeps no order of its own.
-    if (m_onServer)
-        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(m_query.m_orderColumn);
-    m_query.close(Table, sql, params, where);
+    m_query.close(Table, selectText(Fields, Table, KeyA, KeyB, m_query.m_orderColumn), params, where);
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
     checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyA.isEmpty() ? QString() : KeyB});
     // The row count tells a missed key (0 rows) from a duplicated one.
-    const auto trace = [&](const QString &outcome) {
-        QString line = QStringLiteral("  读表 ") + sql.join(QLatin1Char(' '));
-        if (params.contains(QStringLiteral("A")))
-            line += QStringLiteral("  [A=%1]").arg(ValueA);
-        if (params.contains(QStringLiteral("B")))
-            line += QStringLiteral(" [B=%1]").arg(ValueB);
-        TraceLine(line + outcome);
-    };
     try {
         if (KeepsReadings())
             openKept();
@@ -562,9 +583,9 @@ void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QStri
             m_query.open();
     } catch (const TarquillError &) {
         if (Tracing())
-            trace(QString());
+            TraceLine(ReadTraceLine(Fields, Table, KeyA, ValueA, KeyB, ValueB));
         throw;
     }
-    if (Tracing())
-        trace(QStringLiteral(" → %1 行").arg(m_query.RecordCount()));
+    if (traceRows && Tracing())
+        TraceLine(ReadTraceLine(Fields, Table, KeyA, ValueA, KeyB, ValueB) + QStringLiteral(" → %1 行").arg(m_query.RecordCount()));
 }

@@ -7,8 +7,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "data/CompiledTable.h"
+
+class TSqliteReading;
 
 // The one shared query of the program. Every reader acts on the result set
 // of the last OpenQuery, whoever issued it; the rows are fetched whole when
@@ -46,6 +52,8 @@ public:
     int FieldCount() const { return m_fields.size(); }
     QString FieldName(int index) const;
     int FieldIndex(const QString &name) const; // -1 when missing
+    // The same, a missing field being the table's fault.
+    int RequireField(const QString &name) const;
     QVariant FieldValue(int index) const;
     double FieldAsFloat(int index) const;
     QVariant FieldByName(const QString &name) const;
@@ -72,7 +80,6 @@ private:
     // of writes the login may not make.
     bool onServer() const { return !m_orderColumn.isEmpty(); }
     void refuseReadOnly(const QString &privilege) const;
-    int requireField(const QString &name) const;
     QSqlQuery &prepared(const QString &text);
 
     QString m_connectionName;
@@ -125,6 +132,11 @@ struct TUsedCell
     bool operator==(const TUsedCell &) const = default;
 };
 
+// The way the lookups and coefficient reads go: on the tables read whole
+// and compiled (the program's way), or through the shared query, one
+// OpenQuery per step, as the reference that the compiled way must match.
+enum class TLookupPath { Compiled, SharedQuery };
+
 // The data module: the connection adonData to the standards database and
 // the shared query adoqData.
 class TdmData
@@ -159,7 +171,9 @@ public:
     // Makes sure that what the data module keeps is current: on a server,
     // one look at the publication record (once per TQueryScope, else at
     // every OpenQuery). Fails with the connection's error when the server
-    // cannot be reached.
+    // cannot be reached. On a server with compiled lookups a publication
+    // not yet read is read whole, every table of it, and the record looked
+    // at again after, so that what is kept is one publication, never a mix.
     void CheckCurrent();
     // Counts the times what was read had to be dropped; whoever keeps
     // something read through the data module compares it.
@@ -178,6 +192,25 @@ public:
                    const QString &ValueB = QString());
 
     TSharedQuery &adoqData;
+
+    void SetLookupPath(TLookupPath path) { m_lookupPath = path; }
+    TLookupPath LookupPath() const { return m_lookupPath; }
+
+    // The table as "SELECT *" reads it, compiled for the lookups: kept as
+    // long as readings are kept (KeepsReadings), else for the running
+    // TQueryScope (read again by every call outside one). Fails as
+    // OpenQuery("*", Table) fails, and traces only a read that failed.
+    std::shared_ptr<const TCompiledTable> Compiled(const QString &Table);
+    // The line OpenQuery traces for that read, without its row count.
+    QString ReadTraceLine(const QString &Fields, const QString &Table, const QString &KeyA = QString(),
+                          const QString &ValueA = QString(), const QString &KeyB = QString(),
+                          const QString &ValueB = QString()) const;
+    // The number this database reads a text bound against a column of
+    // numbers of that affinity as: the key FloatToStr(v), or a text as
+    // given; none where the text stays text (or, on a server, where only
+    // the server can say).
+    std::optional<double> KeyAsNumber(TColumnAffinity affinity, double v);
+    std::optional<double> TextAsNumber(TColumnAffinity affinity, const QString &text);
 
     // Lines describing each table read and each step of a lookup, for
     // explaining a result; empty when nobody listens.
@@ -215,6 +248,12 @@ private:
     QString publicationStamp();
     void openKept();
     void checkNames(const QString &table, std::initializer_list<QString> columns);
+    void openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
+                    const QString &KeyB, const QString &ValueB, bool traceRows);
+    std::shared_ptr<const TCompiledTable> compile(const QString &table);
+    QVector<TColumnAffinity> affinities(const QString &table);
+    QStringList publishedTables();
+    void readWholePublication();
 
     QString m_connectionName;
     QString m_connectionError;
@@ -234,14 +273,38 @@ private:
     quint64 m_generation = 0;
     int m_scopeDepth = 0;
     bool m_checkedInScope = false;
+    TLookupPath m_lookupPath = TLookupPath::Compiled;
+    struct TCompiledEntry
+    {
+        std::shared_ptr<const TCompiledTable> table;
+        quint64 scope = 0; // the scope it was read in, where readings are not kept
+    };
+    QHash<QString, TCompiledEntry> m_compiled;
+    // The tables a query reads are few and the same again: compared by
+    // name, they are found quicker than hashed.
+    struct TRecent
+    {
+        QString name;
+        TCompiledEntry entry;
+    };
+    std::array<TRecent, 8> m_recent;
+    size_t m_recentNext = 0;
+    quint64 m_scopeSerial = 0; // counts the outermost scopes
+    bool m_wholePublication = false; // on a server: every table of the publication is compiled
+    std::unique_ptr<TSqliteReading> m_sqliteReading;
 };
 
-// One query (or one list fill) as the user sees it: the data module checks
-// that its readings are current once, at the first read inside the scope.
+// One query (or one list fill, or a whole batch) as the user sees it: the
+// data module checks that its readings are current once, at the first read
+// inside the scope, and answers everything inside from what it read then.
 class TQueryScope
 {
 public:
-    explicit TQueryScope(TdmData &dm) : m_dm(dm) { ++m_dm.m_scopeDepth; }
+    explicit TQueryScope(TdmData &dm) : m_dm(dm)
+    {
+        if (m_dm.m_scopeDepth++ == 0)
+            ++m_dm.m_scopeSerial;
+    }
     ~TQueryScope()
     {
         if (--m_dm.m_scopeDepth == 0)

@@ -282,6 +282,8 @@ std::optional<TBatchColumns> TBatchColumns::FromHeader(const QStringList &header
         }
     }
     columns.m_given = static_cast<int>(columns.m_header.size());
+    for (const QString &name : std::as_const(columns.m_header))
+        columns.m_request << IsRequestField(name);
     for (const char *answer : {"minutes", "error"}) {
         if (!columns.m_header.contains(QLatin1String(answer)))
             columns.m_header << QLatin1String(answer);
@@ -295,7 +297,7 @@ bool TBatchColumns::Request(const QStringList &row, TQueryRequest &request, QStr
 {
     const qsizetype n = std::min<qsizetype>(row.size(), m_given);
     for (qsizetype c = 0; c < n; ++c) {
-        if (IsRequestField(m_header.at(c)) && !SetRequestField(request, m_header.at(c), row.at(c), error))
+        if (m_request.at(c) && !SetRequestField(request, m_header.at(c), row.at(c), error))
             return false;
     }
     return true;

@@ -83,6 +83,8 @@ public:
     // Forgets the work-item lists (the database changed).
     void Reset() { m_items.clear(); }
 
+    TdmData &Data() { return m_dm; }
+
 private:
     const QStringList &itemsOf(TProcess process);
 
@@ -120,6 +122,7 @@ public:
 
 private:
     QStringList m_header;
+    QList<bool> m_request; // by given column: whether it is a request field
     int m_given = 0; // columns of the given header
     int m_minutes = -1;
     int m_error = -1;

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/NumberText.h"
+#include "data/Lookups.h"
 #include "data/UnitDM.h"
 
 #include <cfenv>
@@ -39,19 +40,18 @@ TailRule ruleOf(TProcess process)
 std::optional<double> coefficientRow(TdmData &dm, const QString &table, const QString &key, const QString &value,
                                      const QString &key2 = QString(), const QString &value2 = QString())
 {
-    dm.OpenQuery(QStringLiteral("系数"), table, key, value, key2, value2);
-    if (dm.adoqData.IsEmpty()) {
+    const std::optional<TFirstValue> row = ReadFirstValue(dm, QStringLiteral("系数"), table, key, value, key2, value2);
+    if (!row) {
         if (dm.Tracing())
             dm.TraceLine(QStringLiteral("系数 %1：“%2”无此行，计 0").arg(table, value));
         return std::nullopt;
     }
-    const double c = dm.adoqData.AsFloat(QStringLiteral("系数"));
     if (dm.Tracing())
         dm.TraceLine(QStringLiteral("系数 %1：%2=“%3”的首行（共 %4 行）→ %5")
                          .arg(table, key, value)
-                         .arg(dm.adoqData.RecordCount())
-                         .arg(FloatToStr(c)));
-    return c;
+                         .arg(row->rows)
+                         .arg(FloatToStr(row->value)));
+    return row->value;
 }
 
 // A material's coefficient is the one stored for its process.

@@ -262,6 +262,8 @@ bool TTimeSheet::RunStep(int index, TQueryRunner &runner)
 
 std::optional<int> TTimeSheet::Recompute(TQueryRunner &runner, const std::function<bool(int, int)> &progress)
 {
+    // Every step from the same standards, looked at once.
+    const TQueryScope publication(runner.Data());
     int changed = 0;
     for (int i = 0; i < StepCount(); ++i) {
         if (progress && !progress(i, StepCount()))

@@ -262,6 +262,9 @@ int runBatch(const TCommandLine &line, const QString &database, const QString &c
         return 1;
     }
 
+    // One look at the standards for the whole batch: every row is answered
+    // from the same publication.
+    const TQueryScope publication(session->Data());
     const bool documents = !line.xlsx.isEmpty() || !line.pdf.isEmpty();
     QString answered; // kept only for the documents
     const auto write = [&](const QString &record) {
