@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -199,19 +200,42 @@ int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const 
                 (runs[1].second.peakKiB - runs[0].second.peakKiB) / 1024.0);
     if (dataSource.isEmpty())
         return 0;
+    // The full batch through the server and on the file in turn, three
+    // times each: the machine's load falls on both alike; medians compared.
     const QString served = dir.filePath(QStringLiteral("answers-server.csv"));
-    const ToolRun run = runTool(tool, {QStringLiteral("--dsn"), dataSource, QStringLiteral("--config"), config,
-                                       QStringLiteral("--batch"), csv},
-                                served, messages, report);
-    printRun("through the data source, batch", batchRows, run, readAnswers(served));
-    if (run.exitCode > 1) {
-        QFile text(messages);
-        text.open(QIODevice::ReadOnly);
-        std::fprintf(stderr, "%s", text.readAll().constData());
-        return 1;
+    const QStringList onFile{QStringLiteral("--db"), database, QStringLiteral("--config"), config, QStringLiteral("--batch"), csv};
+    const QStringList onServer{QStringLiteral("--dsn"), dataSource, QStringLiteral("--config"), config,
+                               QStringLiteral("--batch"), csv};
+    std::vector<double> fileSeconds{runs[1].second.seconds}, serverSeconds;
+    for (int round = 0; round < 3; ++round) {
+        const ToolRun run = runTool(tool, onServer, served, messages, report);
+        if (round == 0)
+            printRun("through the data source, batch", batchRows, run, readAnswers(served));
+        if (run.exitCode > 1) {
+            QFile text(messages);
+            text.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "%s", text.readAll().constData());
+            return 1;
+        }
+        serverSeconds.push_back(run.seconds);
+        if (round < 2)
+            fileSeconds.push_back(runTool(tool, onFile, answers, messages, report).seconds);
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto list = [](const std::vector<double> &v) {
+        QStringList text;
+        for (double s : v)
+            text << QString::number(s, 'f', 2);
+        return text.join(QStringLiteral(", "));
+    };
+    std::printf("full batch, 3 runs each in turn: file %s s, server %s s; medians %.2f s and %.2f s\n",
+                qPrintable(list(fileSeconds)), qPrintable(list(serverSeconds)), median(fileSeconds),
+                median(serverSeconds));
+    std::printf("server / embedded: %.2f × the batch time\n", median(serverSeconds) / median(fileSeconds));
     const qint64 differ = differingLines(answers, served);
-    std::printf("server / embedded: %.2f × the batch time\n", run.seconds / runs[1].second.seconds);
     std::printf("answers differ: %lld\n", static_cast<long long>(differ));
     return differ > 0 ? 1 : 0;
 }

@@ -101,9 +101,13 @@ bool TCsvLineReader::Next(QStringList &fields, QString &error)
     for (;;) {
         fields.clear();
         error.clear();
-        QByteArray bytes = m_device.readLine(kMaxLine + 1);
-        if (bytes.isEmpty())
+        // Every line into the same buffer: a new block of the longest size
+        // for each would cost the system calls of a fresh large allocation.
+        m_buffer.resize(kMaxLine + 2);
+        const qint64 got = m_device.readLine(m_buffer.data(), kMaxLine + 2);
+        if (got <= 0)
             return false;
+        QByteArray bytes(m_buffer.constData(), got);
         ++m_line;
         if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
             // Skip the rest of the line.

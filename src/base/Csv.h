@@ -32,6 +32,7 @@ public:
 private:
     QIODevice &m_device;
     qint64 m_line = 0;
+    QByteArray m_buffer;
 };
 
 // One record with its line end, quoting only the fields that need it.

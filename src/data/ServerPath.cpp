@@ -109,7 +109,7 @@ void TdmData::CheckCurrent()
         m_checkedInScope = true;
 }
 
-void TdmData::openKept()
+void TdmData::openKept(bool once)
 {
     QString key = m_query.m_sql.join(QLatin1Char('\n'));
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
@@ -119,17 +119,18 @@ void TdmData::openKept()
     const auto hit = m_kept.constFind(key);
     if (hit != m_kept.constEnd()) {
         m_query.m_fields = hit->fields;
+        m_query.m_types = hit->types;
         m_query.m_rows = hit->rows;
         m_query.m_rowIds = hit->rowIds;
         m_query.m_active = true;
         return;
     }
-    m_query.open();
+    m_query.open(once);
     // Keys come from the user's text too (a material, a roughness): a long
     // batch of ever new ones must not grow memory without end.
     if (m_kept.size() >= kKeptLimit)
         m_kept.clear();
-    m_kept.insert(key, TKept{m_query.m_fields, m_query.m_rows, m_query.m_rowIds});
+    m_kept.insert(key, TKept{m_query.m_fields, m_query.m_types, m_query.m_rows, m_query.m_rowIds});
 }
 
 // The tables of the newest publication, as it lists them.

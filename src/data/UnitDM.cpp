@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <cstring>
 #include <sqlite3.h>
@@ -215,22 +216,29 @@ void TSharedQuery::close(const QString &table, const QStringList &sql, const QHa
     m_sql = sql;
     m_params = params;
     m_fields.clear();
+    m_types.clear();
     m_rows.clear();
     m_rowIds.clear();
     m_current = 0;
 }
 
-void TSharedQuery::open()
+void TSharedQuery::open(bool once)
 {
     const QStringList &sql = m_sql;
     const QHash<QString, QString> &params = m_params;
     if (!QSqlDatabase::database(m_connectionName, false).isOpen())
         throw TarquillError(QStringLiteral("数据库未连接"));
 
-    QSqlQuery &query = prepared(sql.join(QLatin1Char('\n')));
+    // A statement read once is not prepared: on a server that costs round
+    // trips of its own.
+    QSqlQuery direct(QSqlDatabase::database(m_connectionName, false));
+    const bool prepare = !once || !params.isEmpty();
+    QSqlQuery &query = prepare ? prepared(sql.join(QLatin1Char('\n'))) : direct;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec()) {
+    if (!prepare)
+        direct.setForwardOnly(true);
+    if (!(prepare ? query.exec() : direct.exec(sql.join(QLatin1Char('\n'))))) {
         const QSqlError error = query.lastError();
         m_statements.remove(sql.join(QLatin1Char('\n')));
         raiseDatabaseError(error, QStringLiteral("无法读取表“%1”").arg(m_table));
@@ -239,8 +247,10 @@ void TSharedQuery::open()
     const int count = record.count();
     const int order = onServer() ? record.indexOf(m_orderColumn) : -1;
     for (int i = 0; i < count; ++i) {
-        if (i != order)
-            m_fields.append(FieldNameOf(record, i));
+        if (i == order)
+            continue;
+        m_fields.append(FieldNameOf(record, i));
+        m_types.append(record.field(i).metaType());
     }
     while (query.next()) {
         QVector<QVariant> row;
@@ -515,11 +525,9 @@ bool TdmData::Connected() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
-namespace {
-
 // The statement of a read, line by line; a server keeps no order of its own.
-QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB,
-                       const QString &orderColumn)
+QStringList TdmData::selectText(const QString &Fields, const QString &Table, const QString &KeyA,
+                                const QString &KeyB) const
 {
     QStringList sql;
     sql << QStringLiteral("SELECT ") + (Fields == QLatin1String("*") ? Fields : QuoteIdentifier(Fields));
@@ -531,17 +539,15 @@ QStringList selectText(const QString &Fields, const QString &Table, const QStrin
         else
             sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A");
     }
-    if (!orderColumn.isEmpty())
-        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(orderColumn);
+    if (!m_query.m_orderColumn.isEmpty())
+        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(m_query.m_orderColumn);
     return sql;
 }
-
-} // namespace
 
 QString TdmData::ReadTraceLine(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                                const QString &KeyB, const QString &ValueB) const
 {
-    QString line = QStringLiteral("  读表 ") + selectText(Fields, Table, KeyA, KeyB, m_query.m_orderColumn).join(QLatin1Char(' '));
+    QString line = QStringLiteral("  读表 ") + selectText(Fields, Table, KeyA, KeyB).join(QLatin1Char(' '));
     if (!KeyA.isEmpty()) {
         line += QStringLiteral("  [A=%1]").arg(ValueA);
         if (!KeyB.isEmpty())
@@ -572,7 +578,7 @@ void TdmData::openSelect(const QString &Fields, const QString &Table, const QStr
         if (!KeyB.isEmpty())
             where += QStringLiteral("、") + KeyB + QLatin1Char('=') + ShortText(ValueB);
     }
-    m_query.close(Table, selectText(Fields, Table, KeyA, KeyB, m_query.m_orderColumn), params, where);
+    m_query.close(Table, selectText(Fields, Table, KeyA, KeyB), params, where);
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
     checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyA.isEmpty() ? QString() : KeyB});

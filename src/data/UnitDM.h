@@ -75,7 +75,8 @@ private:
     friend class TdmData;
     void close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params,
                const QString &where);
-    void open();
+    // once: the statement is not kept prepared for the next time.
+    void open(bool once = false);
     // On a server: the row-order column, read but not shown, and a refusal
     // of writes the login may not make.
     bool onServer() const { return !m_orderColumn.isEmpty(); }
@@ -89,6 +90,7 @@ private:
     QHash<QString, QString> m_params;
     bool m_active = false;
     QStringList m_fields;
+    QList<QMetaType> m_types; // each field's type, as the database describes the result
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowIds; // each row's position, on a server
     int m_current = 0;
@@ -257,8 +259,9 @@ private:
     void connected();
     void dropReadings();
     QString publicationStamp();
-    void openKept();
+    void openKept(bool once = false);
     void checkNames(const QString &table, std::initializer_list<QString> columns);
+    QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB) const;
     void openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                     const QString &KeyB, const QString &ValueB, bool traceRows);
     std::shared_ptr<const TCompiledTable> compile(const QString &table);
@@ -277,6 +280,7 @@ private:
     struct TKept
     {
         QStringList fields;
+        QList<QMetaType> types;
         QVector<QVector<QVariant>> rows;
         QVector<qint64> rowIds;
     };
