@@ -49,6 +49,12 @@ std::shared_ptr<const TCompiledTable> TdmData::compile(const QString &table)
             TraceLine(ReadTraceLine(QStringLiteral("*"), table));
         throw;
     }
+    return compileResult(table);
+}
+
+// The shared query's result set, compiled and kept.
+std::shared_ptr<const TCompiledTable> TdmData::compileResult(const QString &table)
+{
     auto compiled = std::make_shared<const TCompiledTable>(table, m_query.m_fields, m_query.m_rows, affinities(table));
     m_compiled.insert(table, TCompiledEntry{compiled, m_scopeSerial});
     return compiled;

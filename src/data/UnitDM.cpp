@@ -243,6 +243,12 @@ void TSharedQuery::open(bool once)
         m_statements.remove(sql.join(QLatin1Char('\n')));
         raiseDatabaseError(error, QStringLiteral("无法读取表“%1”").arg(m_table));
     }
+    readResult(query);
+    query.finish();
+}
+
+void TSharedQuery::readResult(QSqlQuery &query)
+{
     const QSqlRecord record = query.record();
     const int count = record.count();
     const int order = onServer() ? record.indexOf(m_orderColumn) : -1;
@@ -263,7 +269,6 @@ void TSharedQuery::open(bool once)
         if (order >= 0)
             m_rowIds.append(query.value(order).toLongLong());
     }
-    query.finish();
     m_active = true;
 }
 

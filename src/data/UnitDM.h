@@ -77,6 +77,8 @@ private:
                const QString &where);
     // once: the statement is not kept prepared for the next time.
     void open(bool once = false);
+    // The rows of the query's current result set become the result set.
+    void readResult(QSqlQuery &query);
     // On a server: the row-order column, read but not shown, and a refusal
     // of writes the login may not make.
     bool onServer() const { return !m_orderColumn.isEmpty(); }
@@ -260,11 +262,15 @@ private:
     void dropReadings();
     QString publicationStamp();
     void openKept(bool once = false);
+    QString keptKey() const;
+    void keep();
     void checkNames(const QString &table, std::initializer_list<QString> columns);
     QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB) const;
     void openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                     const QString &KeyB, const QString &ValueB, bool traceRows);
     std::shared_ptr<const TCompiledTable> compile(const QString &table);
+    std::shared_ptr<const TCompiledTable> compileResult(const QString &table);
+    void readTogether(const QStringList &tables);
     QVector<TColumnAffinity> affinities(const QString &table);
     QStringList publishedTables();
     void readWholePublication();
