@@ -200,7 +200,7 @@ int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const 
                 (runs[1].second.peakKiB - runs[0].second.peakKiB) / 1024.0);
     if (dataSource.isEmpty())
         return 0;
-    // The full batch through the server and on the file in turn, five times
+    // The full batch through the server and on the file in turn, seven times
     // each, so that the load of a busy machine falls on both alike; the
     // best run of each is compared, the one the load disturbed least.
     const QString served = dir.filePath(QStringLiteral("answers-server.csv"));
@@ -208,7 +208,7 @@ int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const 
     const QStringList onServer{QStringLiteral("--dsn"), dataSource, QStringLiteral("--config"), config,
                                QStringLiteral("--batch"), csv};
     std::vector<double> fileSeconds{runs[1].second.seconds}, serverSeconds;
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 7;
     for (int round = 0; round < kRounds; ++round) {
         const ToolRun run = runTool(tool, onServer, served, messages, report);
         if (round == 0)
