@@ -110,6 +110,11 @@ QString FieldNameOf(const QSqlRecord &record, int index);
 // The opening words of every message about a fault of the standards database.
 QString DatabaseFaultText(const QString &what);
 
+class QSqlError;
+// Throws the driver's words; with fault, they become the detail of a message
+// that says what could not be read.
+[[noreturn]] void RaiseDatabaseError(const QSqlError &error, const QString &fault = QString());
+
 // Whether a value read from the database is a number (not text).
 bool IsNumericValue(const QVariant &v);
 
