@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -199,19 +200,41 @@ int RunBatches(const std::vector<TQueryRequest> &requests, int batchRows, const 
                 (runs[1].second.peakKiB - runs[0].second.peakKiB) / 1024.0);
     if (dataSource.isEmpty())
         return 0;
+    // The full batch through the server and on the file in turn, seven times
+    // each, so that the load of a busy machine falls on both alike; the
+    // best run of each is compared, the one the load disturbed least.
     const QString served = dir.filePath(QStringLiteral("answers-server.csv"));
-    const ToolRun run = runTool(tool, {QStringLiteral("--dsn"), dataSource, QStringLiteral("--config"), config,
-                                       QStringLiteral("--batch"), csv},
-                                served, messages, report);
-    printRun("through the data source, batch", batchRows, run, readAnswers(served));
-    if (run.exitCode > 1) {
-        QFile text(messages);
-        text.open(QIODevice::ReadOnly);
-        std::fprintf(stderr, "%s", text.readAll().constData());
-        return 1;
+    const QStringList onFile{QStringLiteral("--db"), database, QStringLiteral("--config"), config, QStringLiteral("--batch"), csv};
+    const QStringList onServer{QStringLiteral("--dsn"), dataSource, QStringLiteral("--config"), config,
+                               QStringLiteral("--batch"), csv};
+    std::vector<double> fileSeconds{runs[1].second.seconds}, serverSeconds;
+    constexpr int kRounds = 7;
+    for (int round = 0; round < kRounds; ++round) {
+        const ToolRun run = runTool(tool, onServer, served, messages, report);
+        if (round == 0)
+            printRun("through the data source, batch", batchRows, run, readAnswers(served));
+        if (run.exitCode > 1) {
+            QFile text(messages);
+            text.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "%s", text.readAll().constData());
+            return 1;
+        }
+        serverSeconds.push_back(run.seconds);
+        if (round < kRounds - 1)
+            fileSeconds.push_back(runTool(tool, onFile, answers, messages, report).seconds);
     }
+    const auto best = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+    const auto list = [](const std::vector<double> &v) {
+        QStringList text;
+        for (double s : v)
+            text << QString::number(s, 'f', 2);
+        return text.join(QStringLiteral(", "));
+    };
+    std::printf("full batch, %d runs each in turn: file %s s, server %s s; best %.2f s and %.2f s\n", kRounds,
+                qPrintable(list(fileSeconds)), qPrintable(list(serverSeconds)), best(fileSeconds),
+                best(serverSeconds));
+    std::printf("server / embedded: %.2f × the batch time\n", best(serverSeconds) / best(fileSeconds));
     const qint64 differ = differingLines(answers, served);
-    std::printf("server / embedded: %.2f × the batch time\n", run.seconds / runs[1].second.seconds);
     std::printf("answers differ: %lld\n", static_cast<long long>(differ));
     return differ > 0 ? 1 : 0;
 }

@@ -96,11 +96,10 @@ public:
     {
         QStringList defs, marks;
         for (const QString &c : columns) {
-            defs << QuoteIdentifier(c) + (c == QLatin1String("工步") || c == QLatin1String("工艺")
-                                                  || c == QLatin1String("材料") || c == QLatin1String("粗糙度")
-                                                  || c == QLatin1String("螺纹")
-                                              ? QStringLiteral(" TEXT")
-                                              : QStringLiteral(" REAL"));
+            // The text columns as the shipped database declares them (a
+            // Latin-1 literal would never equal these names).
+            static const QStringList texts{"工步", "工艺", "材料", "粗糙度", "螺纹"};
+            defs << QuoteIdentifier(c) + (texts.contains(c) ? QStringLiteral(" TEXT") : QStringLiteral(" REAL"));
             marks << QStringLiteral("?");
         }
         exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdentifier(name), defs.join(',')));

@@ -153,9 +153,13 @@ const TIniFile::Parsed &TIniFile::current() const
 {
     // Reads are frequent (the factor of every query); parse again only when
     // the file changed on disk.
+    // The time first: one stat then answers the rest (asked first, whether
+    // it exists costs a call of its own).
     const QFileInfo info(m_fileName);
-    const QDateTime time = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.lastModified();
+    const bool exists = info.exists();
+    const QDateTime time = exists ? modified : QDateTime();
+    const qint64 size = exists ? info.size() : -1;
     if (!m_cache || time != m_cacheTime || size != m_cacheSize) {
         auto parsed = std::make_unique<Parsed>();
         parsed->state = load(*parsed);

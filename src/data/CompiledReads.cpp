@@ -2,6 +2,7 @@
 // shared query reads them, with what the database needs to compare a key
 // the way the shared query's "WHERE key = :A" does.
 
+#include "base/Errors.h"
 #include "data/SqliteReading.h"
 #include "data/UnitDM.h"
 
@@ -33,7 +34,27 @@ std::shared_ptr<const TCompiledTable> TdmData::Compiled(const QString &Table)
 
 std::shared_ptr<const TCompiledTable> TdmData::compile(const QString &table)
 {
-    openSelect(QStringLiteral("*"), table, QString(), QString(), QString(), QString(), false);
+    // As OpenQuery("*", table) reads, but the catalogue is asked only when
+    // the read fails, to say why as OpenQuery says it: a whole publication
+    // is read at once, without a round trip more per table.
+    m_query.close(table, selectText(QStringLiteral("*"), table, QString(), QString()), {}, QString());
+    try {
+        if (KeepsReadings())
+            openKept(true);
+        else
+            m_query.open(true);
+    } catch (const TarquillError &) {
+        checkNames(table, {});
+        if (Tracing())
+            TraceLine(ReadTraceLine(QStringLiteral("*"), table));
+        throw;
+    }
+    return compileResult(table);
+}
+
+// The shared query's result set, compiled and kept.
+std::shared_ptr<const TCompiledTable> TdmData::compileResult(const QString &table)
+{
     auto compiled = std::make_shared<const TCompiledTable>(table, m_query.m_fields, m_query.m_rows, affinities(table));
     m_compiled.insert(table, TCompiledEntry{compiled, m_scopeSerial});
     return compiled;
@@ -59,10 +80,8 @@ QVector<TColumnAffinity> TdmData::affinities(const QString &table)
         }
     }
     // A server compares with each column's own type.
-    const QSqlRecord record = adonData().record(m_onServer ? QuoteIdentifier(table) : table);
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const int at = record.indexOf(fields.at(i));
-        const QMetaType type = at >= 0 ? record.field(at).metaType() : QMetaType();
+        const QMetaType type = m_query.m_types.value(i);
         const bool number = type.id() == QMetaType::Double || type.id() == QMetaType::Float
                             || type.id() == QMetaType::Int || type.id() == QMetaType::LongLong
                             || type.id() == QMetaType::UInt || type.id() == QMetaType::ULongLong;

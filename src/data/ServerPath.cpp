@@ -115,27 +115,38 @@ void TdmData::CheckCurrent()
         m_checkedInScope = true;
 }
 
-void TdmData::openKept()
+QString TdmData::keptKey() const
 {
     QString key = m_query.m_sql.join(QLatin1Char('\n'));
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
         if (m_query.m_params.contains(name))
             key += QLatin1Char('\x1f') + m_query.m_params.value(name);
     }
-    const auto hit = m_kept.constFind(key);
+    return key;
+}
+
+void TdmData::keep()
+{
+    // Keys come from the user's text too (a material, a roughness): a long
+    // batch of ever new ones must not grow memory without end.
+    if (m_kept.size() >= kKeptLimit)
+        m_kept.clear();
+    m_kept.insert(keptKey(), TKept{m_query.m_fields, m_query.m_types, m_query.m_rows, m_query.m_rowIds});
+}
+
+void TdmData::openKept(bool once)
+{
+    const auto hit = m_kept.constFind(keptKey());
     if (hit != m_kept.constEnd()) {
         m_query.m_fields = hit->fields;
+        m_query.m_types = hit->types;
         m_query.m_rows = hit->rows;
         m_query.m_rowIds = hit->rowIds;
         m_query.m_active = true;
         return;
     }
-    m_query.open();
-    // Keys come from the user's text too (a material, a roughness): a long
-    // batch of ever new ones must not grow memory without end.
-    if (m_kept.size() >= kKeptLimit)
-        m_kept.clear();
-    m_kept.insert(key, TKept{m_query.m_fields, m_query.m_rows, m_query.m_rowIds});
+    m_query.open(once);
+    keep();
 }
 
 // The tables of the newest publication, as it lists them.
@@ -160,15 +171,12 @@ void TdmData::readWholePublication()
         ~TQuiet() { dm.Trace = std::move(saved); }
     } quiet{*this};
     for (int attempt = 1;; ++attempt) {
+        QStringList tables;
         for (const QString &table : publishedTables()) {
-            if (m_compiled.contains(table))
-                continue;
-            // A table the server lost is said by the query that needs it.
-            try {
-                compile(table);
-            } catch (const TarquillError &) {
-            }
+            if (!m_compiled.contains(table))
+                tables << table;
         }
+        readTogether(tables);
         // Unchanged record: nothing was published or changed in between,
         // so every table read belongs to the publication it names.
         const QString stamp = publicationStamp();
@@ -180,5 +188,40 @@ void TdmData::readWholePublication()
         m_stamp = stamp;
         if (attempt == kReadAttempts)
             throw TarquillError(QStringLiteral("服务器上的标准在读取时一再改变（已试 %1 次），请稍后再查询！").arg(attempt));
+    }
+}
+
+// The tables in one round trip: every read in one batch of statements, each
+// as a set operation, since the driver asks the catalogue about every
+// result that comes straight from a table. Whatever that cannot read is
+// read table by table; a table the server lost is said by the query that
+// needs it.
+void TdmData::readTogether(const QStringList &tables)
+{
+    QString text;
+    for (const QString &table : tables) {
+        const QString name = QuoteIdentifier(table);
+        text += QStringLiteral("SELECT * FROM %1 UNION ALL SELECT * FROM %1 WHERE false ORDER BY %2;\n")
+                    .arg(name, QuoteIdentifier(m_query.m_orderColumn));
+    }
+    qsizetype read = 0;
+    if (!tables.isEmpty()) {
+        QSqlQuery query(adonData());
+        query.setForwardOnly(true);
+        if (query.exec(text)) {
+            do {
+                const QString &table = tables.at(read);
+                m_query.close(table, selectText(QStringLiteral("*"), table, QString(), QString()), {}, QString());
+                m_query.readResult(query);
+                keep();
+                compileResult(table);
+            } while (++read < tables.size() && query.nextResult());
+        }
+    }
+    for (; read < tables.size(); ++read) {
+        try {
+            compile(tables.at(read));
+        } catch (const TarquillError &) {
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <cstring>
 #include <sqlite3.h>
@@ -18,18 +19,6 @@
 namespace {
 
 QAtomicInteger<int> connectionCounter;
-
-// The driver's words become the detail of a message that says what could
-// not be read (a fault of the standards) or, for a write, what failed.
-[[noreturn]] void raiseDatabaseError(const QSqlError &error, const QString &fault, bool write = false)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("数据库错误");
-    throw TarquillError(write ? QStringLiteral("%1：%2").arg(fault, text) : DatabaseFaultText(fault), text);
-}
 
 double variantToFloat(const QVariant &v)
 {
@@ -64,6 +53,22 @@ QString FieldNameOf(const QSqlRecord &record, int index)
 }
 
 QString DatabaseFaultText(const QString &what) { return QStringLiteral("标准数据库有误：") + what; }
+
+void RaiseDatabaseError(const QSqlError &error, const QString &fault, bool write)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("数据库错误");
+    // A refused write says what failed before the driver's words; a read
+    // names the fault of the standards.
+    if (write)
+        throw TarquillError(QStringLiteral("%1：%2").arg(fault, text), text);
+    if (!fault.isEmpty())
+        throw TarquillError(DatabaseFaultText(fault), text);
+    throw TarquillError(text);
+}
 
 bool IsNumericValue(const QVariant &v)
 {
@@ -200,7 +205,7 @@ QSqlQuery &TSharedQuery::prepared(const QString &text)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.prepare(text))
-        raiseDatabaseError(query.lastError(), QStringLiteral("无法读取表“%1”").arg(m_table));
+        RaiseDatabaseError(query.lastError(), QStringLiteral("无法读取表“%1”").arg(m_table));
     return m_statements.insert(text, query).value();
 }
 
@@ -214,32 +219,47 @@ void TSharedQuery::close(const QString &table, const QStringList &sql, const QHa
     m_sql = sql;
     m_params = params;
     m_fields.clear();
+    m_types.clear();
     m_rows.clear();
     m_rowIds.clear();
     m_current = 0;
 }
 
-void TSharedQuery::open()
+void TSharedQuery::open(bool once)
 {
     const QStringList &sql = m_sql;
     const QHash<QString, QString> &params = m_params;
     if (!QSqlDatabase::database(m_connectionName, false).isOpen())
         throw TarquillError(QStringLiteral("数据库未连接"));
 
-    QSqlQuery &query = prepared(sql.join(QLatin1Char('\n')));
+    // A statement read once is not prepared: on a server that costs round
+    // trips of its own.
+    QSqlQuery direct(QSqlDatabase::database(m_connectionName, false));
+    const bool prepare = !once || !params.isEmpty();
+    QSqlQuery &query = prepare ? prepared(sql.join(QLatin1Char('\n'))) : direct;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec()) {
+    if (!prepare)
+        direct.setForwardOnly(true);
+    if (!(prepare ? query.exec() : direct.exec(sql.join(QLatin1Char('\n'))))) {
         const QSqlError error = query.lastError();
         m_statements.remove(sql.join(QLatin1Char('\n')));
-        raiseDatabaseError(error, QStringLiteral("无法读取表“%1”").arg(m_table));
+        RaiseDatabaseError(error, QStringLiteral("无法读取表“%1”").arg(m_table));
     }
+    readResult(query);
+    query.finish();
+}
+
+void TSharedQuery::readResult(QSqlQuery &query)
+{
     const QSqlRecord record = query.record();
     const int count = record.count();
     const int order = onServer() ? record.indexOf(m_orderColumn) : -1;
     for (int i = 0; i < count; ++i) {
-        if (i != order)
-            m_fields.append(FieldNameOf(record, i));
+        if (i == order)
+            continue;
+        m_fields.append(FieldNameOf(record, i));
+        m_types.append(record.field(i).metaType());
     }
     while (query.next()) {
         QVector<QVariant> row;
@@ -252,96 +272,7 @@ void TSharedQuery::open()
         if (order >= 0)
             m_rowIds.append(query.value(order).toLongLong());
     }
-    query.finish();
     m_active = true;
-}
-
-void TSharedQuery::Insert()
-{
-    if (!m_active)
-        throw TarquillError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    m_inserting = true;
-    m_insertBuffer = QVector<QVariant>(m_fields.size());
-}
-
-void TSharedQuery::SetFieldValue(const QString &name, const QVariant &value)
-{
-    const int i = RequireField(name);
-    if (!m_inserting)
-        throw TarquillError(QStringLiteral("Dataset not in edit or insert mode"));
-    m_insertBuffer[i] = value;
-}
-
-void TSharedQuery::Post()
-{
-    if (!m_inserting)
-        throw TarquillError(QStringLiteral("Dataset not in edit or insert mode"));
-    QStringList columns, marks;
-    for (const QString &f : std::as_const(m_fields)) {
-        columns << QuoteIdentifier(f);
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(QuoteIdentifier(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    // On a server the row goes after the published ones.
-    if (onServer()) {
-        refuseReadOnly(QStringLiteral("INSERT"));
-        text += QStringLiteral(" RETURNING ") + QuoteIdentifier(m_orderColumn);
-    }
-    if (!query.prepare(text))
-        raiseDatabaseError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table), true);
-    for (const QVariant &v : std::as_const(m_insertBuffer))
-        query.addBindValue(v);
-    if (!query.exec())
-        raiseDatabaseError(query.lastError(), QStringLiteral("无法在表“%1”中添加记录").arg(m_table), true);
-    if (onServer())
-        m_rowIds.append(query.next() ? query.value(0).toLongLong() : 0);
-    m_inserting = false;
-    m_rows.append(m_insertBuffer);
-    m_current = m_rows.size() - 1;
-    if (m_written)
-        m_written();
-}
-
-void TSharedQuery::Delete()
-{
-    if (m_inserting) {
-        m_inserting = false;
-        return;
-    }
-    if (!m_active || Eof())
-        throw TarquillError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    // Deletes exactly one stored row equal to the current record, even when
-    // the table holds duplicates of it.
-    QStringList conditions;
-    for (const QString &f : std::as_const(m_fields))
-        conditions << QuoteIdentifier(f) + QStringLiteral(" IS ?");
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    const QString table = QuoteIdentifier(m_table);
-    if (onServer()) {
-        // The row's position names it on a server.
-        refuseReadOnly(QStringLiteral("DELETE"));
-        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, QuoteIdentifier(m_orderColumn))))
-            raiseDatabaseError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table), true);
-        query.addBindValue(m_rowIds.at(m_current));
-    } else {
-        const QString text = QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
-                                 .arg(table, conditions.join(QStringLiteral(" AND ")));
-        if (!query.prepare(text))
-            raiseDatabaseError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table), true);
-        for (const QVariant &v : std::as_const(m_rows.at(m_current)))
-            query.addBindValue(v);
-    }
-    if (!query.exec())
-        raiseDatabaseError(query.lastError(), QStringLiteral("无法从表“%1”中删除记录").arg(m_table), true);
-    if (query.numRowsAffected() < 1)
-        throw TarquillError(QStringLiteral("要删除的记录已不存在"));
-    m_rows.removeAt(m_current);
-    if (onServer())
-        m_rowIds.removeAt(m_current);
-    if (m_written)
-        m_written();
 }
 
 // ---------------------------------------------------------------------------
@@ -514,11 +445,9 @@ bool TdmData::Connected() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
-namespace {
-
 // The statement of a read, line by line; a server keeps no order of its own.
-QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB,
-                       const QString &orderColumn)
+QStringList TdmData::selectText(const QString &Fields, const QString &Table, const QString &KeyA,
+                                const QString &KeyB) const
 {
     QStringList sql;
     sql << QStringLiteral("SELECT ") + (Fields == QLatin1String("*") ? Fields : QuoteIdentifier(Fields));
@@ -530,17 +459,15 @@ QStringList selectText(const QString &Fields, const QString &Table, const QStrin
         else
             sql << QStringLiteral("WHERE ") + QuoteIdentifier(KeyA) + QStringLiteral("= :A");
     }
-    if (!orderColumn.isEmpty())
-        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(orderColumn);
+    if (!m_query.m_orderColumn.isEmpty())
+        sql << QStringLiteral("ORDER BY ") + QuoteIdentifier(m_query.m_orderColumn);
     return sql;
 }
-
-} // namespace
 
 QString TdmData::ReadTraceLine(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                                const QString &KeyB, const QString &ValueB) const
 {
-    QString line = QStringLiteral("  读表 ") + selectText(Fields, Table, KeyA, KeyB, m_query.m_orderColumn).join(QLatin1Char(' '));
+    QString line = QStringLiteral("  读表 ") + selectText(Fields, Table, KeyA, KeyB).join(QLatin1Char(' '));
     if (!KeyA.isEmpty()) {
         line += QStringLiteral("  [A=%1]").arg(ValueA);
         if (!KeyB.isEmpty())
@@ -571,7 +498,7 @@ void TdmData::openSelect(const QString &Fields, const QString &Table, const QStr
         if (!KeyB.isEmpty())
             where += QStringLiteral("、") + KeyB + QLatin1Char('=') + ShortText(ValueB);
     }
-    m_query.close(Table, selectText(Fields, Table, KeyA, KeyB, m_query.m_orderColumn), params, where);
+    m_query.close(Table, selectText(Fields, Table, KeyA, KeyB), params, where);
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
     checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyA.isEmpty() ? QString() : KeyB});

@@ -75,7 +75,10 @@ private:
     friend class TdmData;
     void close(const QString &table, const QStringList &sql, const QHash<QString, QString> &params,
                const QString &where);
-    void open();
+    // once: the statement is not kept prepared for the next time.
+    void open(bool once = false);
+    // The rows of the query's current result set become the result set.
+    void readResult(QSqlQuery &query);
     // On a server: the row-order column, read but not shown, and a refusal
     // of writes the login may not make.
     bool onServer() const { return !m_orderColumn.isEmpty(); }
@@ -89,6 +92,7 @@ private:
     QHash<QString, QString> m_params;
     bool m_active = false;
     QStringList m_fields;
+    QList<QMetaType> m_types; // each field's type, as the database describes the result
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowIds; // each row's position, on a server
     int m_current = 0;
@@ -105,6 +109,11 @@ QString FieldNameOf(const QSqlRecord &record, int index);
 
 // The opening words of every message about a fault of the standards database.
 QString DatabaseFaultText(const QString &what);
+
+class QSqlError;
+// Throws the driver's words; with fault, they become the detail of a message
+// that says what could not be read.
+[[noreturn]] void RaiseDatabaseError(const QSqlError &error, const QString &fault = QString(), bool write = false);
 
 // Whether a value read from the database is a number (not text).
 bool IsNumericValue(const QVariant &v);
@@ -246,11 +255,16 @@ private:
     void connected();
     void dropReadings();
     QString publicationStamp();
-    void openKept();
+    void openKept(bool once = false);
+    QString keptKey() const;
+    void keep();
     void checkNames(const QString &table, std::initializer_list<QString> columns);
+    QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB) const;
     void openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                     const QString &KeyB, const QString &ValueB, bool traceRows);
     std::shared_ptr<const TCompiledTable> compile(const QString &table);
+    std::shared_ptr<const TCompiledTable> compileResult(const QString &table);
+    void readTogether(const QStringList &tables);
     QVector<TColumnAffinity> affinities(const QString &table);
     QStringList publishedTables();
     void readWholePublication();
@@ -266,6 +280,7 @@ private:
     struct TKept
     {
         QStringList fields;
+        QList<QMetaType> types;
         QVector<QVector<QVariant>> rows;
         QVector<qint64> rowIds;
     };
