@@ -1,8 +1,7 @@
+#include "support/FixtureDb.h"
+#include "support/ProgramRun.h"
+
 #include <QFile>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,32 +21,20 @@ class TestQueryInputs : public QObject
     QTemporaryDir dir;
     QString db, config;
 
-    struct Ran
-    {
-        int code = -1;
-        QString out, err;
-    };
-
     // A run that does not end within two minutes hangs: it is stopped and
     // reported, never waited for.
-    static Ran run(const QStringList &args, const QByteArray &input = {})
+    static TRan run(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess p;
-        p.start(QStringLiteral(TARQUILL_QUERY_EXE), args);
-        if (!p.waitForStarted(-1))
-            qFatal("cannot start %s", TARQUILL_QUERY_EXE);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished(-1);
-            return {-2, QString(), QStringLiteral("hangs")};
-        }
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        TRunOptions options;
+        options.input = input;
+        options.finishTimeout = 120000;
+        TRan ran = RunProgram(QStringLiteral(TARQUILL_QUERY_EXE), args, options);
+        if (!ran.finished)
+            ran.err = QStringLiteral("hangs");
+        return ran;
     }
 
-    Ran query(const QStringList &args, const QByteArray &input = {}) const
+    TRan query(const QStringList &args, const QByteArray &input = {}) const
     {
         QStringList prefix;
         if (!args.contains(QStringLiteral("--db")))
@@ -106,16 +93,8 @@ private slots:
             "CREATE TABLE \"车螺纹系数\" (\"螺纹\" TEXT, \"系数\" REAL)",
             "INSERT INTO \"车螺纹系数\" VALUES ('普通螺纹', 0), ('梯形螺纹', 0.5)",
         };
-        {
-            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("build"));
-            sql.setDatabaseName(db);
-            QVERIFY(sql.open());
-            QSqlQuery q(sql);
-            for (const QString &s : statements)
-                QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
-            sql.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("build"));
+        QString error;
+        QVERIFY2(RunSqlStatements(db, statements, error, {.connection = QStringLiteral("build")}), qPrintable(error));
         // DBdata=1: the file is not sealed.
         writeText(config, "[config]\nDBdata=1\n车=1.2\n");
     }
@@ -176,7 +155,7 @@ private slots:
         QFETCH(int, code);
         const QString batch = dir.filePath(QStringLiteral("lines.csv"));
         writeText(batch, input);
-        const Ran ran = query({"--batch", batch});
+        const TRan ran = query({"--batch", batch});
         QCOMPARE(ran.out.toUtf8(), out);
         QCOMPARE(ran.code, code);
     }
@@ -199,7 +178,7 @@ private slots:
         }
         QCOMPARE(query({"--batch", small}).code, 1);
         const long before = childrenPeakKiB();
-        const Ran ran = query({"--batch", batch});
+        const TRan ran = query({"--batch", batch});
         QCOMPARE(ran.code, 1);
         QCOMPARE(ran.out, QStringLiteral("process,item,in3,material,in1,minutes,error\n,,,,,,第 2 行超过 65536 字节\n"
                                          "车,1,15,,,,第 3 行有 3 个字段，表头有 5 个\n"));
@@ -249,12 +228,12 @@ private slots:
         }
         const QStringList single{option, path, "--process", "车", "--item", "1", "--in1", "15", "--in3", "25",
                                  "--material", "碳钢"};
-        const Ran ran = query(single);
+        const TRan ran = query(single);
         QCOMPARE(ran.err, message.arg(path) + QLatin1Char('\n'));
         QCOMPARE(ran.code, 1);
         QCOMPARE(ran.out, QString());
         // A batch says it once, before any row.
-        const Ran batch = query({option, path, "--batch", "-"}, "process,item,in1,in3,material\n车,1,15,25,碳钢\n");
+        const TRan batch = query({option, path, "--batch", "-"}, "process,item,in1,in3,material\n车,1,15,25,碳钢\n");
         QCOMPARE(batch.err, message.arg(path) + QLatin1Char('\n'));
         QCOMPARE(batch.code, 1);
     }
@@ -293,7 +272,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        const Ran ran = query(args);
+        const TRan ran = query(args);
         QCOMPARE(ran.err, err);
         QCOMPARE(ran.out, out);
         QCOMPARE(ran.code, code);
@@ -307,14 +286,14 @@ private slots:
         const QByteArray input("process,item,in1,in3,material\n车,2,15,25,碳钢\n车,1,15,25,碳钢\n");
         const QByteArray answer("process,item,in1,in3,material,minutes,error\n"
                                 "车,2,15,25,碳钢,,标准数据库有误：没有表“工步 2”\n车,1,15,25,碳钢,4.5,\n");
-        const Ran first = query({"--batch", "-"}, input);
+        const TRan first = query({"--batch", "-"}, input);
         QCOMPARE(first.code, 1);
         QCOMPARE(first.out.toUtf8(), answer);
-        const Ran again = query({"--batch", "-"}, answer);
+        const TRan again = query({"--batch", "-"}, answer);
         QCOMPARE(again.code, 1);
         QCOMPARE(again.out.toUtf8(), answer);
         // The whole message, line break and all, where a user reads it.
-        const Ran single = query({"--process", "车", "--item", "2", "--in1", "15", "--in3", "25", "--material", "碳钢"});
+        const TRan single = query({"--process", "车", "--item", "2", "--in1", "15", "--in3", "25", "--material", "碳钢"});
         QCOMPARE(single.err, QStringLiteral("标准数据库有误：没有表“工步\n2”\n"));
     }
 };

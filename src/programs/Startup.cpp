@@ -5,9 +5,9 @@
 #include "data/UnitDM.h"
 #include "platform/DataSource.h"
 #include "platform/FirstRun.h"
-#include "data/Seal.h"
 #include "platform/InstanceLock.h"
 #include "platform/WorkingCopy.h"
+#include "tools/DatabaseFile.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UnitFlash.h"
@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
@@ -48,19 +47,14 @@ QString otherDatabase(const QString &inUse, const QString &own)
     return same ? QString() : inUse;
 }
 
-// A standards database is a few megabytes; more is no database of ours.
-constexpr qint64 kMaxDatabaseBytes = 256LL * 1024 * 1024;
-
 // The shipped file, read whole and unsealed in memory: nothing is written.
+// A file that cannot be read was named when the working copy failed;
+// queries then report the database error.
 void openShipped(TdmData &dm, const QString &path)
 {
-    QFile file(path);
     QByteArray image;
-    if (file.open(QIODevice::ReadOnly))
-        image = file.read(kMaxDatabaseBytes);
     try {
-        if (SealStateOf(image) == TSealState::Sealed)
-            UnsealDatabaseImage(image, path);
+        image = ReadUnsealedDatabase(path, false);
     } catch (const TarquillError &) {
     }
     dm.DataModuleCreate(image, path);

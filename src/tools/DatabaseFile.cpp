@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/InputFile.h"
+#include "data/Seal.h"
 
 #include <QFileInfo>
 
@@ -29,5 +30,14 @@ QByteArray ReadDatabaseFile(const QString &path)
     QString why;
     if (!ReadInputFile(path, kMaxDatabaseBytes, image, why))
         refuse(path, why);
+    return image;
+}
+
+QByteArray ReadUnsealedDatabase(const QString &path, bool flagOpen)
+{
+    QByteArray image = ReadDatabaseFile(path);
+    const TSealState state = SealStateOf(image);
+    if (state == TSealState::Sealed || (state == TSealState::Unknown && !flagOpen))
+        UnsealDatabaseImage(image, path);
     return image;
 }

@@ -15,3 +15,7 @@ constexpr qint64 kMaxDatabaseBytes = 128LL * 1024 * 1024;
 void CheckDatabaseFile(const QString &path);
 // The same checks, then the whole file.
 QByteArray ReadDatabaseFile(const QString &path);
+// The whole file, unsealed in memory when it is sealed: its header says so,
+// or, for a database whose header does not, the flag flagOpen does not say
+// it is open. Nothing is written anywhere.
+QByteArray ReadUnsealedDatabase(const QString &path, bool flagOpen);

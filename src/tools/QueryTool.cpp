@@ -6,7 +6,6 @@
 #include "base/Csv.h"
 #include "base/Errors.h"
 #include "platform/UnitCommon.h"
-#include "data/Seal.h"
 #include "standards/Computations.h"
 #include "standards/InputError.h"
 #include "tools/CommandLine.h"
@@ -168,12 +167,9 @@ TQuerySession::TQuerySession(const QString &databasePath, const QString &configP
     // The database is read whole and unsealed in memory: nothing is written
     // anywhere, so no way out of the program (a signal, a closed pipe) can
     // leave a copy behind.
-    QByteArray image = ReadDatabaseFile(databasePath);
     // The program seals the file whenever it is not running: its header
     // says whether it is open (unsealed) right now, else config.ini does.
-    const TSealState state = SealStateOf(image);
-    if (state == TSealState::Sealed || (state == TSealState::Unknown && !m_settings.DatabaseOpen()))
-        UnsealDatabaseImage(image, databasePath);
+    const QByteArray image = ReadUnsealedDatabase(databasePath, m_settings.DatabaseOpen());
     if (!m_dm.DataModuleCreate(image, databasePath))
         throw TarquillError(m_dm.ConnectionError());
 }

@@ -1,7 +1,7 @@
 #include "support/FixtureDb.h"
 #include "support/PgCluster.h"
+#include "support/ProgramRun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,23 +16,12 @@ class TestPublishGuards : public QObject
     QTemporaryDir dir;
     QString readerPassword = QStringLiteral("KWP5081926ZEM"); // what Orlin logs in with right now
 
-    struct Ran
+    static TRan publish(const QStringList &more, const QByteArray &input = {}, const QString &from = TARQUILL_SHIPPED_DB)
     {
-        int code = -1;
-        QString out, err;
-    };
-
-    static Ran publish(const QStringList &more, const QByteArray &input = {}, const QString &from = TARQUILL_SHIPPED_DB)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", "Admin"} + more);
-        if (!p.waitForStarted(-1))
-            qFatal("cannot start %s", TARQUILL_PUBLISH_EXE);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        TRunOptions options;
+        options.input = input;
+        return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", "Admin"} + more,
+                          options);
     }
 
     bool readerLogsIn(const QString &password) const
@@ -50,7 +39,7 @@ private slots:
         QString error;
         QVERIFY2(cluster.Start(error), qPrintable(error));
         cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
-        const Ran first = publish({});
+        const TRan first = publish({});
         QVERIFY2(first.code == 0, qPrintable(first.err));
         QVERIFY(readerLogsIn(readerPassword));
     }
@@ -72,7 +61,7 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(QString, password);
         const QString before = readerPassword;
-        const Ran ran = publish({QStringLiteral("--reader-password-stdin")}, input);
+        const TRan ran = publish({QStringLiteral("--reader-password-stdin")}, input);
         QVERIFY2(ran.code == 0, qPrintable(ran.err));
         readerPassword = password;
         QVERIFY(!ran.out.contains(password) && !ran.err.contains(password));
@@ -125,7 +114,7 @@ private slots:
         QString from = QStringLiteral(TARQUILL_SHIPPED_DB);
         if (!statements.isEmpty())
             from = ShippedDatabaseCopy(dir.filePath(QStringLiteral("source.mdb")), statements, true);
-        const Ran ran = publish(args, input, from);
+        const TRan ran = publish(args, input, from);
         QCOMPARE(ran.code, code);
         if (message.contains(QLatin1String("%1")))
             message = message.arg(from);
@@ -153,7 +142,7 @@ private slots:
         cluster.PsqlOrDie(before);
         const QString temp = QStringLiteral("SELECT has_database_privilege('Orlin', 'standards', 'TEMPORARY');");
         QCOMPARE(cluster.PsqlOrDie(temp), QStringLiteral("t"));
-        const Ran ran = publish({});
+        const TRan ran = publish({});
         QVERIFY2(ran.code == 0, qPrintable(ran.err));
         QCOMPARE(cluster.PsqlOrDie(temp), QStringLiteral("f"));
         QString output;
@@ -172,13 +161,13 @@ private slots:
         cluster.PsqlOrDie(QStringLiteral("CREATE ROLE shop_staff NOLOGIN; GRANT TEMPORARY ON DATABASE standards TO "
                                          "shop_staff; GRANT shop_staff TO \"Orlin\";"));
         const QString count = publications();
-        const Ran ran = publish({});
+        const TRan ran = publish({});
         QCOMPARE(ran.code, 1);
         QVERIFY2(ran.err.contains(QStringLiteral("无法收回它在数据库“standards”中建临时表的权限")), qPrintable(ran.err));
         QVERIFY2(ran.err.contains(QStringLiteral("什么也没有发布")), qPrintable(ran.err));
         QCOMPARE(publications(), count);
         cluster.PsqlOrDie(QStringLiteral("REVOKE shop_staff FROM \"Orlin\";"));
-        const Ran again = publish({});
+        const TRan again = publish({});
         QVERIFY2(again.code == 0, qPrintable(again.err));
     }
 };

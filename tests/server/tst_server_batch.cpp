@@ -1,10 +1,10 @@
 #include "support/FixtureDb.h"
 #include "support/PgCluster.h"
+#include "support/ProgramRun.h"
 
 #include "base/Csv.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +21,11 @@ class TestServerBatch : public QObject
 
     static int publish(const QString &from)
     {
-        QProcess p;
-        p.start(QStringLiteral(TARQUILL_PUBLISH_EXE), {"--from", from, "--dsn", "Admin", "--replace-changes"});
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0)
-            qWarning("%s", p.readAllStandardError().constData());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const TRan ran = RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE),
+                                    {"--from", from, "--dsn", "Admin", "--replace-changes"});
+        if (ran.code != 0)
+            qWarning("%s", qPrintable(ran.err));
+        return ran.code;
     }
 
     // The answers of a whole batch at once.
@@ -38,10 +37,8 @@ class TestServerBatch : public QObject
             qFatal("cannot write %s", qPrintable(file));
         f.write(rows);
         f.close();
-        QProcess p;
-        p.start(QStringLiteral(TARQUILL_QUERY_EXE), source + QStringList{"--config", config, "--batch", file});
-        p.waitForFinished(-1);
-        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        return RunProgram(QStringLiteral(TARQUILL_QUERY_EXE), source + QStringList{"--config", config, "--batch", file})
+            .out.split(QLatin1Char('\n'));
     }
 
 private slots:
