@@ -45,8 +45,6 @@ std::shared_ptr<const TCompiledTable> TdmData::compile(const QString &table)
             m_query.open(true);
     } catch (const TarquillError &) {
         checkNames(table, {});
-        if (Tracing())
-            TraceLine(ReadTraceLine(QStringLiteral("*"), table));
         throw;
     }
     return compileResult(table);

@@ -100,8 +100,6 @@ std::shared_ptr<const TCompiledTable> TCompiledSource::table(const QString &name
 TCompiledAll TCompiledSource::OpenAll(const QString &name)
 {
     m_last = m_dm.Compiled(name);
-    if (m_dm.Tracing())
-        m_dm.TraceLine(m_dm.ReadTraceLine(QStringLiteral("*"), name) + QStringLiteral(" → %1 行").arg(m_last->RowCount()));
     return TCompiledAll(m_last);
 }
 
@@ -129,24 +127,16 @@ TCompiledKeyed TCompiledSource::OpenKeyed(const QString &name, const QString &ke
     std::pair<std::optional<double>, int> b{std::nullopt, -1};
     if (fieldB >= 0)
         b = keyOf(fieldB, valueB);
-    // Every match counts only for the trace.
-    const bool counting = m_dm.Tracing();
+    // The first match is the record read; whether there are more is no
+    // part of an answer.
     int first = -1, count = 0;
     for (int r = 0; r < t->RowCount(); ++r) {
         if (t->Matches(r, fieldA, textA, numberA).value_or(false)
             && (fieldB < 0 || t->Matches(r, fieldB, b.second, b.first).value_or(false))) {
-            if (first < 0)
-                first = r;
-            ++count;
-            if (!counting)
-                break;
+            first = r;
+            count = 1;
+            break;
         }
-    }
-    if (counting) {
-        const QString line = fieldB < 0
-            ? m_dm.ReadTraceLine(QStringLiteral("*"), name, keyA, FloatToStr(valueA))
-            : m_dm.ReadTraceLine(QStringLiteral("*"), name, keyA, FloatToStr(valueA), keyB, FloatToStr(valueB));
-        m_dm.TraceLine(line + QStringLiteral(" → %1 行").arg(count));
     }
     TCompiledRecord::TKeys keys{&keyA, valueA, fieldB < 0 ? nullptr : &keyB, valueB};
     return TCompiledKeyed(t, first, count, keys);

@@ -125,8 +125,7 @@ public:
     }
 };
 
-// Opens result sets on the data module's compiled tables, tracing each
-// read as OpenQuery would have.
+// Opens result sets on the data module's compiled tables.
 class TCompiledSource
 {
 public:

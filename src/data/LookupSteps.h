@@ -5,8 +5,9 @@
 // same operations with the same faults, so both paths scan, step past empty
 // cells, fault, trace and report used cells alike. A source opens the
 // result sets: OpenAll(table) reads a whole table, OpenKeyed(...) the rows
-// whose key columns equal the values as the database compares them; each
-// traces its read as OpenQuery does.
+// whose key columns equal the values as the database compares them. The
+// trace speaks the planner's words (LookupWords.h), naming each axis as the
+// data module's AxisWords says.
 //
 // A result set offers, on its current record (the last one once past the
 // end): IsEmpty, First, Next, Eof, FieldCount, FieldName (faulting outside
@@ -20,20 +21,23 @@
 #include "base/Errors.h"
 #include "base/Interpolate.h"
 #include "base/NumberText.h"
+#include "data/LookupWords.h"
 #include "data/UnitDM.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace lookup {
 
 inline QString num(double v) { return FloatToStr(v); }
 
-// Interpolates and, when someone listens, says what it did. Keys that leave
-// nothing to interpolate between (all 0) are the table's fault; a result too
-// large for a double travels on as an overflow. what() names the step; it
-// is only made for a trace or a fault.
+// Interpolates. Keys that leave nothing to interpolate between (all 0) are
+// the table's fault; a result too large for a double travels on as an
+// overflow. what() names the step; it is only made for a fault.
 template <class What>
-double traced(TdmData &dm, const QString &table, const What &what, double X, double X1, double X2, double Y1, double Y2)
+double traced(const QString &table, const What &what, double X, double X1, double X2, double Y1, double Y2)
 {
     double result = 0;
     try {
@@ -48,18 +52,60 @@ double traced(TdmData &dm, const QString &table, const What &what, double X, dou
     if (!std::isfinite(result) || result < 0)
         throw TarquillError(
             DatabaseFaultText(QStringLiteral("表“%1”%2算得 %3，不是非负数").arg(table, what(), num(result))));
-    if (dm.Tracing()) {
-        dm.TraceLine(QStringLiteral("  插值 %1：x=%2 在 (%3, %4) 与 (%5, %6) 之间 → %7")
-                         .arg(what(), num(X), num(X1), num(Y1), num(X2), num(Y2), num(result)));
-    }
     return result;
 }
 
-inline void traceBracket(TdmData &dm, const QString &what, double X, double low, double high)
+// Says an interpolation as its formula, after `lead`; nothing where the
+// input lies on a key.
+inline void sayFormula(TdmData &dm, const QString &lead, double X, double X1, double X2, double Y1, double Y2,
+                       double result)
 {
-    if (dm.Tracing())
-        dm.TraceLine(QStringLiteral("  %1 %2 的括号：%3 … %4").arg(what, num(X), num(low), num(high)));
+    if (!dm.Tracing())
+        return;
+    const QString formula = FormulaWords(X, X1, X2, Y1, Y2, result);
+    if (!formula.isEmpty())
+        dm.TraceLine(lead + formula);
 }
+
+// The table a lookup reads, captioned with what its axes hold, and where
+// the inputs lie among its keys.
+inline void sayTable(TdmData &dm, const QString &table, const QStringList &keyColumns, bool grid,
+                     const QStringList &brackets)
+{
+    if (!dm.Tracing())
+        return;
+    QList<TAxisWords> rows;
+    for (const QString &k : keyColumns)
+        rows << dm.WordsOf(table, k);
+    const std::optional<TAxisWords> columns = grid ? std::optional(dm.WordsOf(table, QString())) : std::nullopt;
+    dm.TraceLine(QStringLiteral("查“%1”表（%2）").arg(table, TableCaption(rows, columns)));
+    // A bracket that says how the time follows has a comma of its own.
+    const bool commas = std::any_of(brackets.begin(), brackets.end(),
+                                    [](const QString &b) { return b.contains(QStringLiteral("，")); });
+    dm.TraceLine(QStringLiteral("  ") + brackets.join(commas ? QStringLiteral("；") : QStringLiteral("，")));
+}
+
+// While alive, nothing is said: a row read again says what it said before.
+class TMuted
+{
+public:
+    TMuted(TdmData &dm, bool mute) : m_dm(dm)
+    {
+        if (mute)
+            m_saved = std::exchange(dm.Trace, nullptr);
+    }
+    ~TMuted()
+    {
+        if (m_saved)
+            m_dm.Trace = std::move(m_saved);
+    }
+    TMuted(const TMuted &) = delete;
+    TMuted &operator=(const TMuted &) = delete;
+
+private:
+    TdmData &m_dm;
+    std::function<void(const QString &)> m_saved;
+};
 
 // Scans the rows in natural order for the keys on either side of X.
 template <class Rows>
@@ -77,7 +123,8 @@ void findRowBracket(TdmData &dm, Rows &q, const QString &keyColumn, double &RowL
     q.First();
     // Below the first key the time shrinks in proportion (through 0): an
     // answer outside the table as much as one past its last key.
-    const bool below = key() > X;
+    const double first = key();
+    const bool below = first > X;
     while (!q.Eof()) {
         const double v = key();
         if (v < X) {
@@ -95,11 +142,9 @@ void findRowBracket(TdmData &dm, Rows &q, const QString &keyColumn, double &RowL
     if (RowHigh == 0)
         RowHigh = key();
     if (X > RowHigh)
-        dm.NoteBeyondTable(QStringLiteral("%1 %2 大于表“%3”中最大的 %1 %4")
-                               .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
+        dm.NoteBeyondTable(AboveTableWords(dm.WordsOf(q.Table(), keyColumn), X, q.Table(), first, RowHigh));
     else if (below)
-        dm.NoteBeyondTable(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4")
-                               .arg(keyColumn, num(X), q.Table(), num(RowHigh)));
+        dm.NoteBeyondTable(BelowTableWords(dm.WordsOf(q.Table(), keyColumn), X, q.Table(), first));
 }
 
 // Scans the numeric column names from field StartIndex on.
@@ -131,10 +176,10 @@ void findColumnBracket(TdmData &dm, Rows &q, double &ColLow, double &ColHigh, in
     if (ColHigh == 0)
         ColHigh = column(i - 1);
     if (X > ColHigh)
-        dm.NoteBeyondTable(QStringLiteral("%1 大于表“%2”中最大的列 %3").arg(num(X), q.Table(), num(ColHigh)));
-    else if (X < column(StartIndex))
         dm.NoteBeyondTable(
-            QStringLiteral("%1 小于表“%2”中最小的列 %3").arg(num(X), q.Table(), num(column(StartIndex))));
+            AboveTableWords(dm.WordsOf(q.Table(), QString()), X, q.Table(), column(StartIndex), ColHigh));
+    else if (X < column(StartIndex))
+        dm.NoteBeyondTable(BelowTableWords(dm.WordsOf(q.Table(), QString()), X, q.Table(), column(StartIndex)));
 }
 
 // One side of readColumnPair: the cell at the field named after the
@@ -255,21 +300,34 @@ double readRow(TdmData &dm, Source &source, const QString &table, const QString 
             text += QStringLiteral("，") + keyB + QLatin1Char('=') + num(valueB);
         return text;
     };
-    if (dm.Tracing()) {
+    // A row below the first key is no row of the table: its cells count 0,
+    // as the bracket line says.
+    if (dm.Tracing() && rowKey != 0) {
+        const TAxisWords column = dm.WordsOf(table, QString());
+        QString row = dm.WordsOf(table, keyA).name + QLatin1Char(' ') + num(valueA);
+        if (!keyB.isEmpty())
+            row += QStringLiteral("、") + dm.WordsOf(table, keyB).name + QLatin1Char(' ') + num(valueB);
+        const auto cell = [&](double c, double v) { return QStringLiteral("%1 %2 为 %3").arg(column.name, num(c), num(v)); };
+        QStringList cells;
+        if (ColLow != 0 && ColLow != ColHigh)
+            cells << cell(ColLow, ValLow);
+        cells << cell(ColHigh, ValHigh);
         // Say where an empty cell moved the reading, since the columns used
         // carry over to the following rows.
-        QString moved;
+        QStringList moved;
         if (askedLow != ColLow)
-            moved += QStringLiteral("；列 %1 为空，改用列 %2").arg(num(askedLow), num(ColLow));
+            moved << QStringLiteral("%1 %2 一格为空，改用 %3").arg(column.name, num(askedLow), num(ColLow));
         if (askedHigh != ColHigh)
-            moved += QStringLiteral("；列 %1 为空，改用列 %2").arg(num(askedHigh), num(ColHigh));
-        if (rowKey == 0)
-            moved += QStringLiteral("；键为 0，两格都计 0");
-        dm.TraceLine(QStringLiteral("  行 %1：列 %2 的值 %3，列 %4 的值 %5%6")
-                         .arg(where(), num(ColLow), num(ValLow), num(ColHigh), num(ValHigh), moved));
+            moved << QStringLiteral("%1 %2 一格为空，改用 %3").arg(column.name, num(askedHigh), num(ColHigh));
+        dm.TraceLine(QStringLiteral("  %1 一行：%2%3")
+                         .arg(row, cells.join(QStringLiteral("，")),
+                              moved.isEmpty() ? QString() : QStringLiteral("（%1）").arg(moved.join(QStringLiteral("；")))));
     }
-    return traced(
-        dm, table, [&] { return QStringLiteral("沿列（%1）").arg(where()); }, Xc, ColLow, ColHigh, ValLow, ValHigh);
+    const double V = traced(
+        table, [&] { return QStringLiteral("沿列（%1）").arg(where()); }, Xc, ColLow, ColHigh, ValLow, ValHigh);
+    if (rowKey != 0)
+        sayFormula(dm, QStringLiteral("    "), Xc, ColLow, ColHigh, ValLow, ValHigh, V);
+    return V;
 }
 
 // A list table: bracket X along bracketColumn, read "Hour" of the rows
@@ -281,7 +339,8 @@ double oneWay(TdmData &dm, Source &source, const QString &table, const QString &
     double RowLow = 0, RowHigh = 0;
     auto q = source.OpenAll(table);
     findRowBracket(dm, q, bracketColumn, RowLow, RowHigh, X);
-    traceBracket(dm, bracketColumn, X, RowLow, RowHigh);
+    const TAxisWords key = dm.WordsOf(table, bracketColumn);
+    sayTable(dm, table, {bracketColumn}, false, {BracketWords(key, X, RowLow, RowHigh)});
     double Y1 = 0, Y2 = 0;
     const QString hour = QStringLiteral("Hour");
     readKeyedPair(q, locateColumn, hour, Y1, RowLow, RowHigh, Y2);
@@ -291,11 +350,17 @@ double oneWay(TdmData &dm, Source &source, const QString &table, const QString &
         dm.UseCell({table, {locateColumn}, {RowHigh}, hour});
     }
     if (dm.Tracing()) {
-        dm.TraceLine(QStringLiteral("  %1=%2 的 Hour %3，%1=%4 的 Hour %5")
-                         .arg(locateColumn, num(RowLow), num(Y1), num(RowHigh), num(Y2)));
+        const auto value = [&](double k, double v) { return QStringLiteral("%1 %2 为 %3").arg(key.name, num(k), num(v)); };
+        QStringList values;
+        if (RowLow != 0 && RowLow != RowHigh)
+            values << value(RowLow, Y1);
+        values << value(RowHigh, Y2);
+        dm.TraceLine(QStringLiteral("  ") + values.join(QStringLiteral("，")));
     }
-    return traced(
-        dm, table, [&] { return QStringLiteral("沿 %1").arg(bracketColumn); }, X, RowLow, RowHigh, Y1, Y2);
+    const double V = traced(
+        table, [&] { return QStringLiteral("沿 %1").arg(bracketColumn); }, X, RowLow, RowHigh, Y1, Y2);
+    sayFormula(dm, QStringLiteral("    "), X, RowLow, RowHigh, Y1, Y2, V);
+    return V;
 }
 
 // A grid by one key: row input Xr along keyColumn, column input Xc along
@@ -310,14 +375,20 @@ double twoWay(TdmData &dm, Source &source, const QString &table, const QString &
         findRowBracket(dm, q, keyColumn, RowLow, RowHigh, Xr);
         findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, Xc);
     }
-    traceBracket(dm, keyColumn, Xr, RowLow, RowHigh);
-    traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
+    sayTable(dm, table, {keyColumn}, true,
+             {BracketWords(dm.WordsOf(table, keyColumn), Xr, RowLow, RowHigh),
+              BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
     const double V1 =
         readRow(dm, source, table, keyColumn, RowLow, QString(), 0, RowLow, Xc, ColLow, ColHigh, MinIndex);
-    const double V2 =
-        readRow(dm, source, table, keyColumn, RowHigh, QString(), 0, RowHigh, Xc, ColLow, ColHigh, MinIndex);
-    return traced(
-        dm, table, [&] { return QStringLiteral("沿 %1").arg(keyColumn); }, Xr, RowLow, RowHigh, V1, V2);
+    double V2 = 0;
+    {
+        const TMuted again(dm, RowHigh == RowLow);
+        V2 = readRow(dm, source, table, keyColumn, RowHigh, QString(), 0, RowHigh, Xc, ColLow, ColHigh, MinIndex);
+    }
+    const double V = traced(
+        table, [&] { return QStringLiteral("沿 %1").arg(keyColumn); }, Xr, RowLow, RowHigh, V1, V2);
+    sayFormula(dm, QStringLiteral("  沿%1：").arg(dm.WordsOf(table, keyColumn).name), Xr, RowLow, RowHigh, V1, V2, V);
+    return V;
 }
 
 // A grid by two keys (one row for every combination).
@@ -337,24 +408,37 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
         findRowBracket(dm, q, innerColumn, InnerLow, InnerHigh, Xinner);
         findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, Xc);
     }
-    traceBracket(dm, outerColumn, Xouter, OuterLow, OuterHigh);
-    traceBracket(dm, innerColumn, Xinner, InnerLow, InnerHigh);
-    traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
-    const auto corner = [&](double outer, double inner) {
+    const TAxisWords outerWords = dm.WordsOf(table, outerColumn), innerWords = dm.WordsOf(table, innerColumn);
+    sayTable(dm, table, {outerColumn, innerColumn}, true,
+             {BracketWords(outerWords, Xouter, OuterLow, OuterHigh), BracketWords(innerWords, Xinner, InnerLow, InnerHigh),
+              BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
+    // A corner whose keys an earlier corner had is read again unsaid.
+    const auto corner = [&](double outer, double inner, bool again) {
+        const TMuted muted(dm, again);
         return readRow(dm, source, table, outerColumn, outer, innerColumn, inner, inner, Xc, ColLow, ColHigh,
                        MinIndex);
     };
-    const double T1 = corner(OuterLow, InnerLow);
-    const double T2 = corner(OuterLow, InnerHigh);
-    const double T3 = corner(OuterHigh, InnerLow);
-    const double T4 = corner(OuterHigh, InnerHigh);
+    const bool oneInner = InnerLow == InnerHigh, oneOuter = OuterLow == OuterHigh;
+    const double T1 = corner(OuterLow, InnerLow, false);
+    const double T2 = corner(OuterLow, InnerHigh, oneInner);
+    const double T3 = corner(OuterHigh, InnerLow, oneOuter);
+    const double T4 = corner(OuterHigh, InnerHigh, oneInner || oneOuter);
     const auto along = [&](double outer) {
         return [&, outer] { return QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(outer)); };
     };
-    const double U1 = traced(dm, table, along(OuterLow), Xinner, InnerLow, InnerHigh, T1, T2);
-    const double U2 = traced(dm, table, along(OuterHigh), Xinner, InnerLow, InnerHigh, T3, T4);
-    return traced(
-        dm, table, [&] { return QStringLiteral("沿 %1").arg(outerColumn); }, Xouter, OuterLow, OuterHigh, U1, U2);
+    const auto sayAlong = [&](double outer, double T_low, double T_high, double U) {
+        sayFormula(dm, QStringLiteral("  沿%1（%2 %3）：").arg(innerWords.name, outerWords.name, num(outer)), Xinner,
+                   InnerLow, InnerHigh, T_low, T_high, U);
+    };
+    const double U1 = traced(table, along(OuterLow), Xinner, InnerLow, InnerHigh, T1, T2);
+    sayAlong(OuterLow, T1, T2, U1);
+    const double U2 = traced(table, along(OuterHigh), Xinner, InnerLow, InnerHigh, T3, T4);
+    if (!oneOuter)
+        sayAlong(OuterHigh, T3, T4, U2);
+    const double U = traced(
+        table, [&] { return QStringLiteral("沿 %1").arg(outerColumn); }, Xouter, OuterLow, OuterHigh, U1, U2);
+    sayFormula(dm, QStringLiteral("  沿%1：").arg(outerWords.name), Xouter, OuterLow, OuterHigh, U1, U2, U);
+    return U;
 }
 
 } // namespace lookup

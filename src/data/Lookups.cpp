@@ -178,7 +178,7 @@ std::optional<TFirstValue> ReadFirstValue(TdmData &dm, const QString &field, con
     if (serverRefuses(fieldA, numberA) || serverRefuses(fieldB, numberB))
         return sharedFirstValue(dm, field, table, key, value, key2, value2);
     const int textA = fieldA < 0 ? -1 : t->TextId(value), textB = fieldB < 0 ? -1 : t->TextId(value2);
-    const bool counting = dm.Tracing(); // every match counts only for the trace
+    const bool counting = dm.Tracing(); // the rows are counted only while someone listens
     int first = -1, count = 0;
     for (int r = 0; r < t->RowCount(); ++r) {
         if ((fieldA < 0 || *t->Matches(r, fieldA, textA, numberA))
@@ -190,8 +190,6 @@ std::optional<TFirstValue> ReadFirstValue(TdmData &dm, const QString &field, con
                 break;
         }
     }
-    if (counting)
-        dm.TraceLine(dm.ReadTraceLine(field, table, key, value, key2, value2) + QStringLiteral(" → %1 行").arg(count));
     if (first < 0)
         return std::nullopt;
     lookup::TCompiledRecord::TKeys keys;

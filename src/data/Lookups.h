@@ -45,9 +45,9 @@ double ThreeWayLookup(TdmData &dm, const QString &table, const QString &outerCol
 
 // The field of the first row of table whose key (and key2) equal the texts
 // as the database compares a text bound against them, with the number of
-// rows they select; none when they select none. On the data module's
-// LookupPath, traced as OpenQuery traces; a cell that is no number is the
-// table's fault.
+// rows they select (counted while someone listens, else 1); none when they
+// select none. On the data module's LookupPath; a cell that is no number is
+// the table's fault.
 struct TFirstValue
 {
     double value = 0;

@@ -277,6 +277,15 @@ void TSharedQuery::readResult(QSqlQuery &query)
 
 // ---------------------------------------------------------------------------
 
+TAxisWords TdmData::WordsOf(const QString &table, const QString &column) const
+{
+    if (AxisWords)
+        return AxisWords(table, column);
+    if (column.isEmpty())
+        return {QStringLiteral("列"), QString(), QString()};
+    return {column, QString(), QString()};
+}
+
 TdmData::TdmData()
     : adoqData(m_query),
       m_connectionName(QStringLiteral("adonData_%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
@@ -464,27 +473,15 @@ QStringList TdmData::selectText(const QString &Fields, const QString &Table, con
     return sql;
 }
 
-QString TdmData::ReadTraceLine(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
-                               const QString &KeyB, const QString &ValueB) const
-{
-    QString line = QStringLiteral("  读表 ") + selectText(Fields, Table, KeyA, KeyB).join(QLatin1Char(' '));
-    if (!KeyA.isEmpty()) {
-        line += QStringLiteral("  [A=%1]").arg(ValueA);
-        if (!KeyB.isEmpty())
-            line += QStringLiteral(" [B=%1]").arg(ValueB);
-    }
-    return line;
-}
-
 void TdmData::OpenQuery(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
                         const QString &KeyB, const QString &ValueB)
 {
     CheckCurrent();
-    openSelect(Fields, Table, KeyA, ValueA, KeyB, ValueB, true);
+    openSelect(Fields, Table, KeyA, ValueA, KeyB, ValueB);
 }
 
 void TdmData::openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
-                         const QString &KeyB, const QString &ValueB, bool traceRows)
+                         const QString &KeyB, const QString &ValueB)
 {
     QHash<QString, QString> params;
     if (!KeyA.isEmpty()) {
@@ -502,17 +499,8 @@ void TdmData::openSelect(const QString &Fields, const QString &Table, const QStr
     // SQLite reads a double-quoted name that matches no column as a text
     // literal; a missing table or column must fail instead of reading as 0.
     checkNames(Table, {Fields == QLatin1String("*") ? QString() : Fields, KeyA, KeyA.isEmpty() ? QString() : KeyB});
-    // The row count tells a missed key (0 rows) from a duplicated one.
-    try {
-        if (KeepsReadings())
-            openKept();
-        else
-            m_query.open();
-    } catch (const TarquillError &) {
-        if (Tracing())
-            TraceLine(ReadTraceLine(Fields, Table, KeyA, ValueA, KeyB, ValueB));
-        throw;
-    }
-    if (traceRows && Tracing())
-        TraceLine(ReadTraceLine(Fields, Table, KeyA, ValueA, KeyB, ValueB) + QStringLiteral(" → %1 行").arg(m_query.RecordCount()));
+    if (KeepsReadings())
+        openKept();
+    else
+        m_query.open();
 }

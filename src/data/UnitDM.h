@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "data/CompiledTable.h"
+#include "data/LookupWords.h"
 
 class TSqliteReading;
 
@@ -208,12 +209,8 @@ public:
     // The table as "SELECT *" reads it, compiled for the lookups: kept as
     // long as readings are kept (KeepsReadings), else for the running
     // TQueryScope (read again by every call outside one). Fails as
-    // OpenQuery("*", Table) fails, and traces only a read that failed.
+    // OpenQuery("*", Table) fails.
     std::shared_ptr<const TCompiledTable> Compiled(const QString &Table);
-    // The line OpenQuery traces for that read, without its row count.
-    QString ReadTraceLine(const QString &Fields, const QString &Table, const QString &KeyA = QString(),
-                          const QString &ValueA = QString(), const QString &KeyB = QString(),
-                          const QString &ValueB = QString()) const;
     // The number this database reads a text bound against a column of
     // numbers of that affinity as: the key FloatToStr(v), or a text as
     // given; none where the text stays text (or, on a server, where only
@@ -221,8 +218,9 @@ public:
     std::optional<double> KeyAsNumber(TColumnAffinity affinity, double v);
     std::optional<double> TextAsNumber(TColumnAffinity affinity, const QString &text);
 
-    // Lines describing each table read and each step of a lookup, for
-    // explaining a result; empty when nobody listens.
+    // Lines describing each step of a lookup and of the coefficient chain,
+    // in the planner's words, for explaining a result; empty when nobody
+    // listens.
     std::function<void(const QString &)> Trace;
     void TraceLine(const QString &line) const
     {
@@ -230,6 +228,13 @@ public:
             Trace(line);
     }
     bool Tracing() const { return static_cast<bool>(Trace); }
+
+    // What the running query's tables hold, by table and key column (the
+    // numeric columns by an empty name, the list's value by "Hour"): set by
+    // whoever knows the work item, for the explanation and the notices.
+    // Without it a column stands for itself.
+    std::function<TAxisWords(const QString &table, const QString &column)> AxisWords;
+    TAxisWords WordsOf(const QString &table, const QString &column) const;
 
     // Each cell a lookup uses, for showing it in its table; empty when
     // nobody listens.
@@ -261,7 +266,7 @@ private:
     void checkNames(const QString &table, std::initializer_list<QString> columns);
     QStringList selectText(const QString &Fields, const QString &Table, const QString &KeyA, const QString &KeyB) const;
     void openSelect(const QString &Fields, const QString &Table, const QString &KeyA, const QString &ValueA,
-                    const QString &KeyB, const QString &ValueB, bool traceRows);
+                    const QString &KeyB, const QString &ValueB);
     std::shared_ptr<const TCompiledTable> compile(const QString &table);
     std::shared_ptr<const TCompiledTable> compileResult(const QString &table);
     void readTogether(const QStringList &tables);

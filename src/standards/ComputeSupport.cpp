@@ -2,9 +2,36 @@
 
 #include "data/Lookups.h"
 
+#include <functional>
+#include <utility>
+
 namespace compute {
 
-double LookUpBaseTime(TdmData &dm, const TWorkItem &item, const QString &table, const std::array<double, 4> &args)
+namespace {
+
+QString num(double v) { return FloatToStr(v); }
+
+// While alive, the data module names the axes of the item's tables as the
+// item says, for the explanation and the notices of sizes outside a table.
+class TItemWords
+{
+public:
+    TItemWords(TdmData &dm, const TWorkItem &item, const QString &name)
+        : m_dm(dm), m_saved(std::exchange(dm.AxisWords, [&item, &name](const QString &table, const QString &column) {
+              return AxisWordsOf(item, name, table, column);
+          }))
+    {
+    }
+    ~TItemWords() { m_dm.AxisWords = std::move(m_saved); }
+    TItemWords(const TItemWords &) = delete;
+    TItemWords &operator=(const TItemWords &) = delete;
+
+private:
+    TdmData &m_dm;
+    std::function<TAxisWords(const QString &, const QString &)> m_saved;
+};
+
+double lookUp(TdmData &dm, const TWorkItem &item, const QString &table, const std::array<double, 4> &args)
 {
     // The numeric columns start after the key columns.
     const int start = static_cast<int>(item.keys.size());
@@ -19,13 +46,20 @@ double LookUpBaseTime(TdmData &dm, const TWorkItem &item, const QString &table, 
         const QStringList tables = TablesOf(table, item);
         const double A = TwoWayLookup(dm, tables[0], item.keys[0], args[0], args[1], start, start);
         const double B = TwoWayLookup(dm, tables[1], item.keys[1], args[2], args[3], start, start);
-        return A + B;
+        const double sum = A + B;
+        if (dm.Tracing())
+            dm.TraceLine(QStringLiteral("表值 = 长表 %1 + 短表 %2 = %3 分钟").arg(num(A), num(B), num(sum)));
+        return sum;
     }
     case TItemLookup::MeanOfThree: {
         const double A = TwoWayLookup(dm, table, item.keys[0], args[0], args[3], start, start);
         const double B = TwoWayLookup(dm, table, item.keys[1], args[1], args[3], start, start);
         const double C = TwoWayLookup(dm, table, item.keys[2], args[2], args[3], start, start);
-        return (A + B + C) / 3;
+        const double mean = (A + B + C) / 3;
+        if (dm.Tracing())
+            dm.TraceLine(QStringLiteral("表值 = (%1 + %2 + %3) ÷ 3 = %4 分钟（三次查表的平均）")
+                             .arg(num(A), num(B), num(C), num(mean)));
+        return mean;
     }
     case TItemLookup::NoStandard:
     case TItemLookup::Notice:
@@ -34,10 +68,40 @@ double LookUpBaseTime(TdmData &dm, const TWorkItem &item, const QString &table, 
     return 0;
 }
 
+} // namespace
+
+void TraceItem(TdmData &dm, TProcess process, const TWorkItem &item, const TQueryState &state)
+{
+    if (!dm.Tracing())
+        return;
+    dm.TraceLine(QStringLiteral("工种 %1　工步 %2“%3”").arg(ProcessKey(process)).arg(state.itemIndex).arg(state.itemText));
+    QStringList sizes;
+    for (int field = 1; field <= 4; ++field) {
+        QString label = item.inputs ? item.inputs->labels[field - 1] : QString();
+        if (item.inputs ? label.isEmpty() : !state.visible[field - 1])
+            continue;
+        if (label.endsWith(QStringLiteral("：")))
+            label.chop(1);
+        if (label.isEmpty())
+            label = QStringLiteral("尺寸%1").arg(field);
+        sizes << QStringLiteral("%1 %2 %3").arg(label, state.inputs[field - 1].trimmed(), InputUnitOf(item, field));
+    }
+    if (!sizes.isEmpty())
+        dm.TraceLine(QStringLiteral("尺寸：") + sizes.join(QStringLiteral("，")));
+}
+
+double LookUpBaseTime(TdmData &dm, const TWorkItem &item, const QString &table, const std::array<double, 4> &args)
+{
+    const double base = lookUp(dm, item, table, args);
+    if (dm.Tracing() && item.lookup != TItemLookup::LongPlusShort && item.lookup != TItemLookup::MeanOfThree)
+        dm.TraceLine(QStringLiteral("表值 %1 分钟").arg(num(base)));
+    return base;
+}
+
 TQueryOutcome ComputeWorkItem(TProcess process, const TQueryState &state, TdmData &dm, const TFactors &factors)
 {
-    TraceItem(dm, state);
     const TWorkItem &item = WorkItemAt(process, state.itemIndex);
+    TraceItem(dm, process, item, state);
     std::array<double, 5> X{}; // by field number
     for (int field : item.reads) {
         if (field == 0)
@@ -66,7 +130,12 @@ TQueryOutcome ComputeWorkItem(TProcess process, const TQueryState &state, TdmDat
         if (a.times != 1)
             args[i] = a.times * args[i];
     }
-    return Finish(process, LookUpBaseTime(dm, item, state.itemText, args), state, dm, factors);
+    double base = 0;
+    {
+        const TItemWords words(dm, item, state.itemText);
+        base = LookUpBaseTime(dm, item, state.itemText, args);
+    }
+    return Finish(process, base, state, dm, factors);
 }
 
 } // namespace compute

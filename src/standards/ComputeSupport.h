@@ -47,28 +47,18 @@ inline TQueryOutcome NoStandard()
 
 inline TQueryOutcome Result(const QString &text) { return TQueryOutcome{std::nullopt, text}; }
 
-inline void TraceBase(TdmData &dm, double base)
-{
-    if (dm.Tracing())
-        dm.TraceLine(QStringLiteral("基本工时 %1 分钟").arg(FloatToStr(base)));
-}
-
-// The base time is known: the coefficient chain, factor and rounding.
+// The table value is known: the coefficient chain, factor and rounding.
 inline TQueryOutcome Finish(TProcess process, double base, const TQueryState &state, TdmData &dm,
                             const TFactors &factors)
 {
-    TraceBase(dm, base);
     return Result(FinishResult(process, base, state, dm, factors));
 }
 
-inline void TraceItem(TdmData &dm, const TQueryState &state)
-{
-    if (dm.Tracing())
-        dm.TraceLine(QStringLiteral("工步 %1“%2”").arg(state.itemIndex).arg(state.itemText));
-}
+// The work item and the sizes as the planner gave them, by their labels.
+void TraceItem(TdmData &dm, TProcess process, const TWorkItem &item, const TQueryState &state);
 
-// The base time of a work item from its table; args in the lookup's order
-// (see TWorkItem::args).
+// The table value (表值) of a work item from its table, traced as such;
+// args in the lookup's order (see TWorkItem::args).
 double LookUpBaseTime(TdmData &dm, const TWorkItem &item, const QString &table, const std::array<double, 4> &args);
 
 // The computation of a process: the row of the chosen position names the

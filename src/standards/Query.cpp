@@ -64,7 +64,8 @@ QString BeyondTableNotice(const TQueryOutcome &outcome)
 {
     if (outcome.beyondTable.isEmpty())
         return QString();
-    return QStringLiteral("注意：结果超出表的范围，是外推值（%1）").arg(outcome.beyondTable.join(QStringLiteral("；")));
+    return QStringLiteral("注意：结果超出表的范围，是外推值（%1）。请核对尺寸，按比例外推的结果慎用。")
+        .arg(outcome.beyondTable.join(QStringLiteral("；")));
 }
 
 TQueryOutcome RunQuery(TProcess process, const TQueryState &state, TdmData &dm, const TFactors &factors)

@@ -81,7 +81,7 @@ bool SetRequestField(TQueryRequest &request, const QString &name, const QString 
 {
     if (name == QLatin1String("process")) {
         if (!ProcessFromKey(value)) {
-            error = QStringLiteral("未知的工艺“%1”（应为 车、钳、铣、刨、磨、镗 之一）").arg(value);
+            error = QStringLiteral("未知的工种“%1”（应为 车、钳、铣、刨、磨、镗 之一）").arg(value);
             return false;
         }
         request.process = value;
@@ -228,8 +228,8 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
         const std::optional<TProcess> process = ProcessFromKey(request.process);
         if (!process)
             throw TarquillError(request.process.isEmpty()
-                                    ? QStringLiteral("缺少工艺")
-                                    : QStringLiteral("未知的工艺“%1”（应为 车、钳、铣、刨、磨、镗 之一）")
+                                    ? QStringLiteral("缺少工种")
+                                    : QStringLiteral("未知的工种“%1”（应为 车、钳、铣、刨、磨、镗 之一）")
                                           .arg(request.process));
         answer.state = StateFor(*process, request);
         answer.resolved = true;

@@ -41,16 +41,8 @@ std::optional<double> coefficientRow(TdmData &dm, const QString &table, const QS
                                      const QString &key2 = QString(), const QString &value2 = QString())
 {
     const std::optional<TFirstValue> row = ReadFirstValue(dm, QStringLiteral("系数"), table, key, value, key2, value2);
-    if (!row) {
-        if (dm.Tracing())
-            dm.TraceLine(QStringLiteral("系数 %1：“%2”无此行，计 0").arg(table, value));
+    if (!row)
         return std::nullopt;
-    }
-    if (dm.Tracing())
-        dm.TraceLine(QStringLiteral("系数 %1：%2=“%3”的首行（共 %4 行）→ %5")
-                         .arg(table, key, value)
-                         .arg(row->rows)
-                         .arg(FloatToStr(row->value)));
     return row->value;
 }
 
@@ -69,13 +61,6 @@ std::optional<double> roughnessRow(const QString &roughness, TdmData &dm)
 std::optional<double> threadRow(const QString &thread, TdmData &dm)
 {
     return coefficientRow(dm, QStringLiteral("车螺纹系数"), QStringLiteral("螺纹"), thread);
-}
-
-void add(TdmData &dm, double &sum, double increment, const QString &why)
-{
-    sum += increment;
-    if (dm.Tracing())
-        dm.TraceLine(QStringLiteral("系数 %1 → %2").arg(why, FloatToStr(increment)));
 }
 
 struct Increment
@@ -154,7 +139,7 @@ std::optional<TNotice> RefuseMissingCoefficients(TProcess process, const TQueryS
                        QStringLiteral("信息")};
     };
     if (!materialRow(process, state.material, dm))
-        return refuse(state.material, QStringLiteral("工艺“%1”的材料").arg(ProcessKey(process)),
+        return refuse(state.material, QStringLiteral("工种“%1”的材料").arg(ProcessKey(process)),
                       QStringLiteral("材料系数"), "请选择加工材料！");
     if (!roughnessRow(state.roughness, dm))
         return refuse(state.roughness, QStringLiteral("粗糙度"), QStringLiteral("粗糙度系数"), "请选择加工粗糙度！");
@@ -167,13 +152,19 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
                      const TFactors &factors)
 {
     const TailRule rule = ruleOf(process);
-    double sum = 1.0;
-    sum += materialRow(process, state.material, dm).value_or(0);
-    sum += roughnessRow(state.roughness, dm).value_or(0);
+    // Each term of the sum with what it is for, in the order it adds.
+    QList<Increment> terms;
+    const auto term = [&terms](std::optional<double> value, const QString &why) {
+        terms.append({value ? why : why + QStringLiteral("，表中没有"), value.value_or(0)});
+    };
+    term(materialRow(process, state.material, dm), state.material);
+    term(roughnessRow(state.roughness, dm), QStringLiteral("Ra ") + state.roughness);
     if (rule.thread && state.threadEnabled)
-        sum += threadRow(state.thread, dm).value_or(0);
-    for (const Increment &inc : increments(rule, state))
-        add(dm, sum, inc.value, inc.caption);
+        term(threadRow(state.thread, dm), state.thread);
+    terms += increments(rule, state);
+    double sum = 1.0;
+    for (const Increment &t : std::as_const(terms))
+        sum += t.value;
     double time = baseTime * sum;
 
     const QString key = ProcessKey(process);
@@ -186,13 +177,19 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
                                                   .arg(FloatToStr(sum), FloatToStr(time))));
     const double rounded = RoundHalfEven(time, rule.scale);
     if (dm.Tracing()) {
-        dm.TraceLine(QStringLiteral("系数和 %1").arg(FloatToStr(sum)));
-        dm.TraceLine(QStringLiteral("工时系数 [Config] %1=%2").arg(key, FloatToStr(factor)));
+        // "1 + 0.2（合金钢）− 0.1（Ra 6.3）= 1.1": no blank after a full-width bracket.
+        QString line = QStringLiteral("修正系数 1 ");
+        for (const Increment &t : std::as_const(terms)) {
+            line += t.value < 0 ? QStringLiteral("− %1（%2）").arg(FloatToStr(-t.value), t.caption)
+                                : QStringLiteral("+ %1（%2）").arg(FloatToStr(t.value), t.caption);
+        }
+        dm.TraceLine(line + QStringLiteral("= %1").arg(FloatToStr(sum)));
+        dm.TraceLine(QStringLiteral("工时系数（%1）%2").arg(key, FloatToStr(factor)));
         // The product in the same short form as every other number here:
         // its last binary digits are no part of the standard.
-        dm.TraceLine(QStringLiteral("乘积 %1 × %2 × %3 = %4（舍入前）")
-                         .arg(FloatToStr(baseTime), FloatToStr(sum), FloatToStr(factor), FloatToStr(time)));
-        dm.TraceLine(QStringLiteral("舍入到 %1 位小数 → %2").arg(rule.scale == 100 ? 2 : 1).arg(FloatToStr(rounded)));
+        dm.TraceLine(QStringLiteral("单件工时 = 表值 × 修正系数 × 工时系数 = %1 × %2 × %3 = %4 → %5 分钟（保留%6位小数）")
+                         .arg(FloatToStr(baseTime), FloatToStr(sum), FloatToStr(factor), FloatToStr(time),
+                              FloatToStr(rounded), rule.scale == 100 ? QStringLiteral("两") : QStringLiteral("一")));
     }
     return FloatToStr(rounded);
 }

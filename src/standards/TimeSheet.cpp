@@ -174,7 +174,7 @@ std::optional<double> TTimeSheet::Subtotal(int step) const
 
 const QStringList &SheetLineCaptions()
 {
-    static const QStringList captions{"序号", "工艺", "工步", "尺寸",     "材料", "粗糙度",
+    static const QStringList captions{"序号", "工种", "工步", "尺寸",     "材料", "粗糙度",
                                       "要求", "单件工时（分钟）", "数量", "小计（分钟）", "备注", "错误"};
     return captions;
 }

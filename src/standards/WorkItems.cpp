@@ -14,6 +14,19 @@ TInputLayout in(const char *a, const char *b, const char *c, const char *d, bool
                         thread};
 }
 
+// What a lookup argument is: its name, symbol and unit.
+TAxisWords ax(const char *name, const char *symbol = "", const char *unit = "mm")
+{
+    return {QString::fromUtf8(name), QString::fromUtf8(symbol), QString::fromUtf8(unit)};
+}
+
+// The item with the words of its arguments, in their order.
+TWorkItem named(TWorkItem item, std::initializer_list<TAxisWords> words)
+{
+    std::copy(words.begin(), words.end(), item.axes.begin());
+    return item;
+}
+
 // The previous item's inputs stay.
 const std::optional<TInputLayout> keep = std::nullopt;
 
@@ -108,25 +121,28 @@ ProcessItems lathe()
 {
     const TFieldOrder x1x3{1, 3}, all{1, 2, 3, 4};
     const TItemArg x1{1}, x3{3};
+    const TAxisWords diameter = ax("直径", "D"), length = ax("长度", "L");
     return expand(20, noStandard({1}, keep), {
-        {1, 1, twoWay("D", x1, x3, x1x3, in("直径：", "", "长度：", ""))},
-        {2, 2, twoWay("D", x1, x3, x1x3, in("孔径：", "", "长度：", ""))},
-        {3, 3, twoWay("D", x1, x3, x1x3, in("孔径：", "", "孔长：", ""))},
-        {4, 7, twoWay("D", x1, x3, x1x3, in("直径：", "", "长度：", ""))},
-        {8, 8, twoWay("D", x1, x3, x1x3, in("槽深：", "", "槽宽：", ""))},
+        {1, 1, named(twoWay("D", x1, x3, x1x3, in("直径：", "", "长度：", "")), {diameter, length})},
+        {2, 2, named(twoWay("D", x1, x3, x1x3, in("孔径：", "", "长度：", "")), {ax("孔径", "D"), length})},
+        {3, 3, named(twoWay("D", x1, x3, x1x3, in("孔径：", "", "孔长：", "")), {ax("孔径", "D"), ax("孔长", "L")})},
+        {4, 7, named(twoWay("D", x1, x3, x1x3, in("直径：", "", "长度：", "")), {diameter, length})},
+        {8, 8, named(twoWay("D", x1, x3, x1x3, in("槽深：", "", "槽宽：", "")), {ax("槽深"), ax("槽宽")})},
         // Chamfers and arcs: rows by the size a or R, columns by the diameter.
-        {9, 10, twoWay("D", x3, x1, x1x3, in("直径：", "", "a：", ""))},
-        {11, 12, twoWay("D", x3, x1, x1x3, in("直径：", "", "R：", ""))},
-        {13, 14, twoWay("D", x1, x3, x1x3, in("M：", "", "长度：", "", true))},
-        {15, 15, twoWay("D", x1, x3, x1x3, in("外径：", "", "孔径：", ""))},
+        {9, 10, named(twoWay("D", x3, x1, x1x3, in("直径：", "", "a：", "")), {ax("倒角", "a"), diameter})},
+        {11, 12, named(twoWay("D", x3, x1, x1x3, in("直径：", "", "R：", "")), {ax("圆弧半径", "R"), diameter})},
+        {13, 14, named(twoWay("D", x1, x3, x1x3, in("M：", "", "长度：", "", true)), {ax("螺纹直径", "M"), length})},
+        {15, 15, named(twoWay("D", x1, x3, x1x3, in("外径：", "", "孔径：", "")), {ax("外径", "D"), ax("孔径", "d")})},
         // A stepped shaft: its long part by the large diameter D and length
         // H, its short part by the small diameter d and length h.
-        {16, 16, lookup(LongPlusShort, keys({"D1", "D2"}), {x1, x3, TItemArg{2}, TItemArg{4}}, all,
-                        in("D：", "d：", "H：", "h："))},
+        {16, 16, named(lookup(LongPlusShort, keys({"D1", "D2"}), {x1, x3, TItemArg{2}, TItemArg{4}}, all,
+                              in("D：", "d：", "H：", "h：")),
+                       {ax("大径 D"), ax("全长 H"), ax("小径 d"), ax("台阶长 h")})},
         // A stepped bore: along d, d1 and h, each at the total depth H.
-        {17, 17, lookup(MeanOfThree, keys({"D2", "D1", "h"}), {x1, TItemArg{2}, TItemArg{4}, x3}, all,
-                        in("d：", "d1：", "H：", "h："))},
-        {18, 20, oneWay(keys({"D"}), {1}, in("直径：", "", "", ""))},
+        {17, 17, named(lookup(MeanOfThree, keys({"D2", "D1", "h"}), {x1, TItemArg{2}, TItemArg{4}, x3}, all,
+                              in("d：", "d1：", "H：", "h：")),
+                       {ax("小孔径 d"), ax("大孔径 d1"), ax("大孔深 h"), ax("全深 H")})},
+        {18, 20, named(oneWay(keys({"D"}), {1}, in("直径：", "", "", "")), {diameter})},
         {21, 21, noStandard({1}, keep)},
         {22, 0, noStandard({1}, in("直径：", "", "长度：", ""))},
     });
@@ -139,15 +155,18 @@ ProcessItems fitter()
     // The lists bracket along D and locate their rows by L.
     const QStringList list = keys({"D", "L"});
     const auto grid = [&](std::optional<TInputLayout> inputs) { return twoWay("D", x1, x3, x1x3, std::move(inputs)); };
+    const TWorkItem hole = named(grid(in("孔径：", "", "深度：", "")), {ax("孔径", "D"), ax("深度")});
+    const TWorkItem area = named(grid(in("宽度：", "", "长度：", "")), {ax("宽度", "W"), ax("长度", "L")});
+    const TWorkItem byDiameter = named(oneWay(list, {1}, in("直径：", "", "", "")), {ax("直径", "D")});
     return expand(15, grid(keep), {
-        {1, 5, grid(in("孔径：", "", "深度：", ""))},
-        {6, 6, oneWay(list, {1}, in("直径：", "", "", ""))},
-        {7, 9, grid(in("宽度：", "", "长度：", ""))},
-        {10, 10, oneWay(list, {1}, in("直径：", "", "", ""))},
-        {11, 11, oneWay(list, {1}, in("长度", "", "", ""))},
-        {12, 12, grid(in("孔径：", "", "深度：", ""))},
-        {13, 14, grid(in("M：", "", "长度：", ""))},
-        {15, 15, grid(in("宽度：", "", "长度：", ""))},
+        {1, 5, hole},
+        {6, 6, byDiameter},
+        {7, 9, area},
+        {10, 10, byDiameter},
+        {11, 11, named(oneWay(list, {1}, in("长度", "", "", "")), {ax("锯缝长度")})},
+        {12, 12, hole},
+        {13, 14, named(grid(in("M：", "", "长度：", "")), {ax("螺纹直径", "M"), ax("长度", "L")})},
+        {15, 15, area},
         {16, 0, grid(keep)},
     });
 }
@@ -159,18 +178,22 @@ ProcessItems milling()
     const TInputLayout lengthWidth = in("长度：", "", "宽度：", "");
     // The arc: rows by radius and thickness, columns by the centre angle;
     // the angle is converted before the thickness, refused after it.
-    TWorkItem arc = threeWay("宽度", "深度", x1, x3, TItemArg{4}, {1, 4, 3}, in("圆弧半径：", "", "厚度：", "中心角："));
+    TWorkItem arc = named(threeWay("宽度", "深度", x1, x3, TItemArg{4}, {1, 4, 3}, in("圆弧半径：", "", "厚度：", "中心角：")),
+                          {ax("圆弧半径", "R"), ax("厚度"), ax("中心角", "", "°")});
     arc.refuses = {1, 3, 4};
+    const TWorkItem surface = named(twoWay("L", x1, x3, x1x3, lengthWidth), {ax("长度", "L"), ax("宽度", "W")});
     return expand(13, noStandard({1}, keep), {
-        {1, 1, twoWay("L", x1, x3, x1x3, lengthWidth)},
-        {2, 4, threeWay("宽度", "深度", x2, x3, x1, x1x2x3, in("长度：", "宽度：", "深度：", ""))},
+        {1, 1, surface},
+        {2, 4, named(threeWay("宽度", "深度", x2, x3, x1, x1x2x3, in("长度：", "宽度：", "深度：", "")),
+                     {ax("宽度"), ax("深度"), ax("长度", "L")})},
         // The saw: the columns are ten times the cut width (2.5 -> 25), the
         // width key holds the length.
-        {5, 5, threeWay("宽度", "深度", x1, x3, TItemArg{2, 0, 10}, x1x2x3, in("长度：", "切宽：", "深度：", ""))},
-        {6, 7, twoWay("L", x1, x3, x1x3, lengthWidth)},
-        {8, 10, twoWay("L", x1, x3, x1x3, in("孔径：", "", "深度：", ""))},
+        {5, 5, named(threeWay("宽度", "深度", x1, x3, TItemArg{2, 0, 10}, x1x2x3, in("长度：", "切宽：", "深度：", "")),
+                     {ax("长度", "L"), ax("深度"), ax("切宽的十倍")})},
+        {6, 7, surface},
+        {8, 10, named(twoWay("L", x1, x3, x1x3, in("孔径：", "", "深度：", "")), {ax("孔径", "D"), ax("深度")})},
         {11, 11, arc},
-        {12, 12, twoWay("L", x1, x3, x1x3, in("周长L：", "", "厚度H：", ""))},
+        {12, 12, named(twoWay("L", x1, x3, x1x3, in("周长L：", "", "厚度H：", "")), {ax("周长", "L"), ax("厚度", "H")})},
         {13, 13, notice("目前卧铣四、六方的工时计算还未完善！", {1}, lengthWidth)},
         {14, 0, noStandard({1}, lengthWidth)},
     });
@@ -182,13 +205,18 @@ ProcessItems planing()
     const TFieldOrder x3x1{3, 1}, x3x1x2{3, 1, 2};
     const TItemArg x1{1}, x2{2}, x3{3};
     const TInputLayout lengthWidth = in("长度：", "", "宽度：", "");
+    // The L key holds the width (the height, the depth), W the length.
+    const TWorkItem surface = named(twoWay("L", x3, x1, x3x1, lengthWidth), {ax("宽度"), ax("长度")});
+    const TWorkItem slot = named(threeWay("L", "W", x3, x1, x2, x3x1x2, in("长度：", "宽度：", "深度：", "")),
+                                 {ax("深度"), ax("长度"), ax("宽度")});
     ProcessItems items = expand(9, noStandard(x3x1, keep), {
-        {1, 3, twoWay("L", x3, x1, x3x1, lengthWidth)},
-        {4, 4, threeWay("L", "W", x3, x1, x2, x3x1x2, in("长度：", "宽度：", "高度：", ""))},
-        {5, 5, twoWay("L", x3, x1, x3x1, lengthWidth)},
-        {6, 6, threeWay("L", "W", x3, x1, x2, x3x1x2, in("长度：", "宽度：", "深度：", ""))},
-        {7, 8, twoWay("L", x3, x1, x3x1, lengthWidth)},
-        {9, 9, threeWay("L", "W", x3, x1, x2, x3x1x2, in("长度：", "宽度：", "深度：", ""))},
+        {1, 3, surface},
+        {4, 4, named(threeWay("L", "W", x3, x1, x2, x3x1x2, in("长度：", "宽度：", "高度：", "")),
+                     {ax("高度"), ax("长度"), ax("宽度")})},
+        {5, 5, surface},
+        {6, 6, slot},
+        {7, 8, surface},
+        {9, 9, slot},
         {10, 0, noStandard(x3x1, lengthWidth)},
     });
     // Every planing item takes the tool angle.
@@ -203,15 +231,16 @@ ProcessItems grinding()
     const TItemArg x1{1}, x3{3};
     const auto grid = [&](std::optional<TInputLayout> inputs) { return twoWay("D", x1, x3, x1x3, std::move(inputs)); };
     // Steps and slots: only the sum of width and height selects the row.
-    const TWorkItem steps = twoWay("W", TItemArg{2, 3}, x1, {1, 2, 3}, in("长度：", "宽度：", "高度：", ""));
-    TWorkItem bore = grid(in("孔径：", "", "长度：", ""));
+    const TWorkItem steps = named(twoWay("W", TItemArg{2, 3}, x1, {1, 2, 3}, in("长度：", "宽度：", "高度：", "")),
+                                  {ax("宽度 + 高度"), ax("长度", "L")});
+    TWorkItem bore = named(grid(in("孔径：", "", "长度：", "")), {ax("孔径", "D"), ax("长度", "L")});
     bore.holes = true;
     return expand(6, grid(keep), {
-        {1, 1, grid(in("长度：", "", "宽度：", ""))},
+        {1, 1, named(grid(in("长度：", "", "宽度：", "")), {ax("长度", "L"), ax("宽度", "W")})},
         {2, 3, steps},
         {4, 4, bore},
-        {5, 5, grid(in("孔径：", "", "外径：", ""))},
-        {6, 6, grid(in("直径：", "", "长度：", ""))},
+        {5, 5, named(grid(in("孔径：", "", "外径：", "")), {ax("孔径", "d"), ax("外径", "D")})},
+        {6, 6, named(grid(in("直径：", "", "长度：", "")), {ax("直径", "D"), ax("长度", "L")})},
         {7, 0, grid(keep)},
     });
 }
@@ -219,7 +248,8 @@ ProcessItems grinding()
 ProcessItems boring()
 {
     // Every boring item reads the same two fields from its own table.
-    const TWorkItem bore = twoWay("D", TItemArg{1}, TItemArg{3}, {1, 3}, in("直径：", "", "长度：", ""));
+    const TWorkItem bore = named(twoWay("D", TItemArg{1}, TItemArg{3}, {1, 3}, in("直径：", "", "长度：", "")),
+                                 {ax("直径", "D"), ax("长度", "L")});
     TWorkItem unchosen = bore;
     unchosen.inputs = keep;
     return expand(5, unchosen, {{1, 0, bore}});
@@ -259,4 +289,43 @@ QStringList TablesOf(const QString &name, const TWorkItem &item)
     if (item.lookup == LongPlusShort)
         return {name + QStringLiteral("（长）"), name + QStringLiteral("（短）")};
     return {name};
+}
+
+TAxisWords AxisWordsOf(const TWorkItem &item, const QString &name, const QString &table, const QString &column)
+{
+    if (column == QLatin1String("Hour"))
+        return {QStringLiteral("工时"), QString(), QStringLiteral("分钟")};
+    const int key = static_cast<int>(item.keys.indexOf(column));
+    const bool numeric = column.isEmpty();
+    int arg = -1;
+    switch (item.lookup) {
+    case OneWay: arg = key >= 0 ? 0 : -1; break;
+    case TwoWay: arg = numeric ? 1 : key == 0 ? 0 : -1; break;
+    case ThreeWay: arg = numeric ? 2 : key; break;
+    case LongPlusShort: {
+        const bool shortTable = table == name + QStringLiteral("（短）");
+        arg = numeric ? (shortTable ? 3 : 1) : key == 0 ? 0 : key == 1 ? 2 : -1;
+        break;
+    }
+    case MeanOfThree: arg = numeric ? 3 : key; break;
+    case NoStandard:
+    case Notice: break;
+    }
+    if (arg < 0 || item.axes[arg].name.isEmpty())
+        return {numeric ? QStringLiteral("列") : column, QString(), QString()};
+    TAxisWords words = item.axes[arg];
+    // A list's other key column holds the same size again.
+    if (item.lookup == OneWay && key > 0)
+        words.symbol = column;
+    return words;
+}
+
+QString InputUnitOf(const TWorkItem &item, int field)
+{
+    for (size_t i = 0; i < item.args.size(); ++i) {
+        const TItemArg &a = item.args[i];
+        if (a.field == field && a.plus == 0 && a.times == 1 && !item.axes[i].unit.isEmpty())
+            return item.axes[i].unit;
+    }
+    return QStringLiteral("mm");
 }

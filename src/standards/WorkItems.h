@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LookupWords.h"
 #include "standards/InputLayouts.h"
 #include "standards/QueryState.h"
 
@@ -54,6 +55,12 @@ struct TWorkItem
     // long table, then of the short one; MeanOfThree: the row along each
     // key, then the column.
     std::array<TItemArg, 4> args = {};
+    // What each argument is to the planner, in the same order: the axis of
+    // the table it runs along ("直径 D", mm), for the explanation, the
+    // notices and the captions of the tables. A key column of the table
+    // means whatever its argument is for this item ("L" of a planing table
+    // holds the width).
+    std::array<TAxisWords, 4> axes = {};
     TFieldOrder reads = {};   // the inputs converted to numbers, in order, before anything else
     TFieldOrder refuses = {}; // then the sizes refused when negative or zero, in order
     // The input labels ("" hides the field) and the thread box; none where
@@ -77,3 +84,12 @@ bool HasTable(const TWorkItem &item);
 // The tables a work item named `name` reads ("车台阶轴" gives "车台阶轴（长）"
 // and "车台阶轴（短）"; an item without a table gives none).
 QStringList TablesOf(const QString &name, const TWorkItem &item);
+
+// What the axis `column` of table `table` of the item named `name` holds:
+// a key column by its name, the numeric columns by an empty name, a list's
+// times by "Hour". A column the item does not read stands for itself.
+TAxisWords AxisWordsOf(const TWorkItem &item, const QString &name, const QString &table, const QString &column);
+
+// The unit of input field `field` (1..4): that of the axis it feeds alone,
+// else millimetres.
+QString InputUnitOf(const TWorkItem &item, int field);

@@ -190,7 +190,7 @@ void TfrmOption::BitBtn1Click()
     // no number would otherwise be saved and fail every later query.
     for (int r = 0; r < kProcesses.size(); ++r) {
         try {
-            FactorFromText(FactorText(r), QStringLiteral("加工系数“%1”").arg(kProcesses.at(r)));
+            FactorFromText(FactorText(r), QStringLiteral("工时系数“%1”").arg(kProcesses.at(r)));
         } catch (const TarquillError &e) {
             pgcOption->setCurrentIndex(0);
             vleOption->setCurrentCell(r, 1);
@@ -301,7 +301,7 @@ void TfrmOption::bbtnDelClick()
     for (int i = 0; i < occurrence && !q.Eof(); ++i)
         q.Next();
     if (q.Eof() || q.AsFloat(QStringLiteral("系数")) != StrToFloat(rate))
-        throw TarquillError(QStringLiteral("材料“%1”（系数 %2）已不在“材料系数”表中，请重新选择加工种类")
+        throw TarquillError(QStringLiteral("材料“%1”（系数 %2）已不在“材料系数”表中，请在“加工种类”中重新选择工种")
                                 .arg(ShortText(name), rate));
     q.Delete();
     vleMaterials->removeRow(row);
