@@ -1,6 +1,7 @@
 #include "standards/Explanation.h"
 
 #include "base/NumberText.h"
+#include "standards/WorkItems.h"
 
 #include <QMetaType>
 
@@ -33,7 +34,8 @@ QString cellText(const QVariant &v)
 
 } // namespace
 
-TTableGrid ReadTableGrid(TdmData &dm, const QString &table, const QList<TUsedCell> &cells)
+TTableGrid ReadTableGrid(TdmData &dm, const QString &table, const QList<TUsedCell> &cells, const TWorkItem *item,
+                         const QString &itemName)
 {
     TTableGrid grid;
     grid.table = table;
@@ -41,6 +43,24 @@ TTableGrid ReadTableGrid(TdmData &dm, const QString &table, const QList<TUsedCel
     TSharedQuery &q = dm.adoqData;
     for (int i = 0; i < q.FieldCount(); ++i)
         grid.columns << q.FieldName(i);
+    grid.headers = grid.columns;
+    if (item) {
+        // A numeric column is named by its number; every other by what it holds.
+        for (QString &header : grid.headers) {
+            bool number = false;
+            header.toDouble(&number);
+            if (!number) {
+                const TAxisWords words = AxisWordsOf(*item, itemName, table, header);
+                header = words.symbol.isEmpty() ? words.name : words.name + QLatin1Char(' ') + words.symbol;
+            }
+        }
+        QList<TAxisWords> rows;
+        for (const QString &key : RowKeysOf(*item, itemName, table))
+            rows << AxisWordsOf(*item, itemName, table, key);
+        const bool list = item->lookup == TItemLookup::OneWay;
+        grid.caption = TableCaption(rows, list ? std::nullopt
+                                                : std::optional(AxisWordsOf(*item, itemName, table, QString())));
+    }
     int row = 0;
     for (q.First(); !q.Eof(); q.Next(), ++row) {
         QStringList texts;

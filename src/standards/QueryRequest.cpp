@@ -232,6 +232,7 @@ TQueryAnswer TQueryRunner::Run(const TQueryRequest &request, bool explain)
                                     : QStringLiteral("未知的工种“%1”（应为 车、钳、铣、刨、磨、镗 之一）")
                                           .arg(request.process));
         answer.state = StateFor(*process, request);
+        answer.process = *process;
         answer.resolved = true;
         if (explain) {
             m_dm.Trace = [&answer](const QString &line) { answer.explain << line; };

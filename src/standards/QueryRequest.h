@@ -64,6 +64,7 @@ struct TQueryAnswer
     QStringList explain; // trace lines, when asked for (with the raw text of a fault)
     QList<TUsedCell> cells; // the table cells the lookups used, when asked for
     TQueryState state;   // the state the query ran with, once resolved
+    TProcess process = TProcess::Lathe; // its process, once resolved
     bool resolved = false;
 };
 

@@ -329,3 +329,17 @@ QString InputUnitOf(const TWorkItem &item, int field)
     }
     return QStringLiteral("mm");
 }
+
+QStringList RowKeysOf(const TWorkItem &item, const QString &name, const QString &table)
+{
+    switch (item.lookup) {
+    case OneWay: return {item.keys.first()};
+    case LongPlusShort: return {item.keys.at(table == name + QStringLiteral("（短）") ? 1 : 0)};
+    case NoStandard:
+    case Notice: return {};
+    case TwoWay:
+    case ThreeWay:
+    case MeanOfThree: break;
+    }
+    return item.keys;
+}

@@ -90,6 +90,9 @@ QStringList TablesOf(const QString &name, const TWorkItem &item);
 // times by "Hour". A column the item does not read stands for itself.
 TAxisWords AxisWordsOf(const TWorkItem &item, const QString &name, const QString &table, const QString &column);
 
+// The key columns the rows of table `table` are looked up by, in order.
+QStringList RowKeysOf(const TWorkItem &item, const QString &name, const QString &table);
+
 // The unit of input field `field` (1..4): that of the axis it feeds alone,
 // else millimetres.
 QString InputUnitOf(const TWorkItem &item, int field);

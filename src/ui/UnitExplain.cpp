@@ -1,6 +1,7 @@
 #include "ui/UnitExplain.h"
 
 #include "base/Errors.h"
+#include "standards/WorkItems.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -32,7 +33,8 @@ TfrmExplain::TfrmExplain(TdmData &dm, QWidget *parent) : QWidget(parent, Qt::Win
     auto *splitter = new QSplitter(this);
     memLines = new QPlainTextEdit(splitter);
     memLines->setReadOnly(true);
-    memLines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A long formula wraps rather than hide its end (or its start) past the edge.
+    memLines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -43,12 +45,16 @@ TfrmExplain::TfrmExplain(TdmData &dm, QWidget *parent) : QWidget(parent, Qt::Win
     tableRow->addWidget(cbTables);
     tableRow->addStretch();
     rightLayout->addLayout(tableRow);
+    lblCaption = new QLabel(right);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setWordWrap(true);
+    rightLayout->addWidget(lblCaption);
     grdTable = new QTableWidget(right);
     grdTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTable->verticalHeader()->setVisible(false);
     grdTable->verticalHeader()->setDefaultSectionSize(grdTable->fontMetrics().height() + 6);
     rightLayout->addWidget(grdTable, 1);
-    auto *legend = new QLabel(QStringLiteral("黄色：查询所用的表格单元（插值的两侧）"), right);
+    auto *legend = new QLabel(QStringLiteral("黄色：查表所用的格（插值两侧的表值）"), right);
     rightLayout->addWidget(legend);
     splitter->addWidget(memLines);
     splitter->addWidget(right);
@@ -61,8 +67,11 @@ TfrmExplain::TfrmExplain(TdmData &dm, QWidget *parent) : QWidget(parent, Qt::Win
 void TfrmExplain::ShowAnswer(const QString &title, const TQueryAnswer &answer)
 {
     m_answer = answer;
-    lblResult->setText(answer.ok ? QStringLiteral("%1：%2 分钟").arg(title, answer.result)
-                                 : QStringLiteral("%1：%2").arg(title, answer.error));
+    QString heading = answer.ok ? QStringLiteral("%1：%2 分钟").arg(title, answer.result)
+                                : QStringLiteral("%1：%2").arg(title, answer.error);
+    if (answer.ok && !answer.notice.isEmpty())
+        heading += QLatin1Char('\n') + answer.notice;
+    lblResult->setText(heading);
     QStringList lines;
     if (answer.ok)
         lines << answer.result;
@@ -78,13 +87,16 @@ void TfrmExplain::ShowAnswer(const QString &title, const TQueryAnswer &answer)
 void TfrmExplain::cbTablesChange()
 {
     m_grid = TTableGrid();
+    lblCaption->clear();
     grdTable->clear();
     grdTable->setRowCount(0);
     grdTable->setColumnCount(0);
     if (cbTables->currentIndex() < 0)
         return;
     try {
-        m_grid = ReadTableGrid(m_dm, cbTables->currentText(), m_answer.cells);
+        const TWorkItem *item =
+            m_answer.resolved ? &WorkItemAt(m_answer.process, m_answer.state.itemIndex) : nullptr;
+        m_grid = ReadTableGrid(m_dm, cbTables->currentText(), m_answer.cells, item, m_answer.state.itemText);
     } catch (const TarquillError &e) {
         grdTable->setColumnCount(1);
         grdTable->setHorizontalHeaderLabels({QStringLiteral("无法读取标准表")});
@@ -92,8 +104,14 @@ void TfrmExplain::cbTablesChange()
         grdTable->setItem(0, 0, new QTableWidgetItem(e.message()));
         return;
     }
+    lblCaption->setText(m_grid.caption);
     grdTable->setColumnCount(static_cast<int>(m_grid.columns.size()));
-    grdTable->setHorizontalHeaderLabels(m_grid.columns);
+    grdTable->setHorizontalHeaderLabels(m_grid.headers);
+    // The table's own column names, for finding it in the sources.
+    for (int c = 0; c < m_grid.columns.size(); ++c) {
+        if (m_grid.headers.at(c) != m_grid.columns.at(c))
+            grdTable->horizontalHeaderItem(c)->setToolTip(QStringLiteral("表中的列名：%1").arg(m_grid.columns.at(c)));
+    }
     grdTable->setRowCount(static_cast<int>(m_grid.rows.size()));
     for (int r = 0; r < m_grid.rows.size(); ++r) {
         for (int c = 0; c < m_grid.rows[r].size(); ++c)

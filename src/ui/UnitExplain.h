@@ -24,6 +24,7 @@ public:
     QLabel *lblResult;
     QPlainTextEdit *memLines;
     QComboBox *cbTables;
+    QLabel *lblCaption; // what the table's rows, columns and cells hold
     QTableWidget *grdTable;
 
     // Shows an answer run with its explanation; reads the tables it used.
