@@ -85,7 +85,7 @@ private slots:
         QTest::newRow("empty inline file name") << QStringList{"--batch="}
                                                 << "error: option '--batch' needs a file name or '-'";
         QTest::newRow("bad value before unknown option") << QStringList{"--process", "X", "--speed", "3"}
-                                                         << "error: 未知的工艺“X”（应为 车、钳、铣、刨、磨、镗 之一）";
+                                                         << "error: 未知的工种“X”（应为 车、钳、铣、刨、磨、镗 之一）";
         QTest::newRow("unknown option before bad value") << QStringList{"--speed", "3", "--process", "X"}
                                                          << "error: unknown option '--speed'";
         QTest::newRow("first of the fields a batch refuses")

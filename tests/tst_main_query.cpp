@@ -379,7 +379,8 @@ void TestMainQuery::beyondTableNotice()
     QCOMPARE(!frm.lblBeyond->isHidden(), beyond);
     if (beyond) {
         QCOMPARE(frm.lblBeyond->toolTip(),
-                 QStringLiteral("注意：结果超出表的范围，是外推值（100000 大于表“车外圆”中最大的列 1000）"));
+                 QStringLiteral("注意：结果超出表的范围，是外推值（长度 100000 超出表“车外圆”中长度的范围 10～1000）。"
+                                "请核对尺寸，按比例外推的结果慎用。"));
         QCOMPARE(frm.leTimes->toolTip(), frm.lblBeyond->toolTip());
         QCOMPARE(frm.sbrHint[0]->text(), frm.lblBeyond->toolTip());
         // The clear action takes the mark away with the result.

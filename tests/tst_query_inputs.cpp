@@ -257,7 +257,7 @@ private slots:
             << "粗糙度“1.60”不在表“粗糙度系数”中，请选择加工粗糙度！\n";
         QTest::newRow("material of another process")
             << item1 + QStringList{"--material", "铸铁"} << 1 << ""
-            << "工艺“车”的材料“铸铁”不在表“材料系数”中，请选择加工材料！\n";
+            << "工种“车”的材料“铸铁”不在表“材料系数”中，请选择加工材料！\n";
         QTest::newRow("thread type not in its table")
             << QStringList{"--process", "车", "--item", "车螺纹", "--in1", "15", "--in3", "15", "--material", "碳钢",
                            "--thread", "锯齿螺纹"}

@@ -93,13 +93,12 @@ private slots:
             << QByteArray() << 0 << "8.1\n" << QStringList() << "";
         QTest::newRow("explain") << item1 + QStringList{"--material", "45钢", "--explain"} << QByteArray() << 0 << ""
                                  << QStringList{"4.95\n",
-                                                "读表 SELECT * FROM \"车外圆\" → 3 行",
-                                                "D 15 的括号：10 … 20",
-                                                "列 20 为空，改用列 10",
-                                                "插值 沿 D：x=15 在 (10, 2.5) 与 (20, 5) 之间 → 3.75",
-                                                "系数 材料系数：材料=“45钢”的首行（共 1 行）→ 0.1",
-                                                "工时系数 [Config] 车=1.2",
-                                                "乘积 3.75 × 1.1 × 1.2 = 4.95"}
+                                                "  直径 15 介于 10～20 之间，长度 25 介于 20～30 之间\n",
+                                                "  直径 20 一行：长度 10 为 2，长度 30 为 6（长度 20 一格为空，改用 10）\n",
+                                                "  沿直径：2.5 + (15 − 10) ÷ (20 − 10) × (5 − 2.5) = 3.75\n",
+                                                "修正系数 1 + 0.1（45钢）+ 0（Ra 3.2）= 1.1\n",
+                                                "工时系数（车）1.2\n",
+                                                "单件工时 = 表值 × 修正系数 × 工时系数 = 3.75 × 1.1 × 1.2 = 4.95 → 4.95 分钟"}
                                  << "";
         QTest::newRow("batch with a bad row")
             << QStringList{"--batch", "-"}
@@ -116,7 +115,7 @@ private slots:
         // Row 40 read at column 25 gives 10, scaled to D 80: 20 × 1.2.
         QTest::newRow("outside the table is a notice")
             << item1.mid(0, 4) + QStringList{"--in1", "80", "--in3", "25", "--material", "碳钢"} << QByteArray() << 0
-            << "24\n" << QStringList() << "注意：结果超出表的范围，是外推值（D 80 大于表“车外圆”中最大的 D 40）\n";
+            << "24\n" << QStringList() << "注意：结果超出表的范围，是外推值（直径 80 超出表“车外圆”中直径的范围 10～40）。请核对尺寸，按比例外推的结果慎用。\n";
         QTest::newRow("database fault, raw text in the explanation")
             << QStringList{"--process", "车", "--item", "2", "--in1", "15", "--in3", "25", "--material", "碳钢",
                            "--explain"}
@@ -156,7 +155,7 @@ private slots:
         QTest::newRow("batch: past the table is answered with its notice")
             << QStringList{"--batch", "-"} << head + "车,1,80,25,碳钢\n车,1,15,25,碳钢\n" << 0
             << "process,item,in1,in3,material,minutes,error\n"
-               "车,1,80,25,碳钢,24,注意：结果超出表的范围，是外推值（D 80 大于表“车外圆”中最大的 D 40）\n"
+               "车,1,80,25,碳钢,24,注意：结果超出表的范围，是外推值（直径 80 超出表“车外圆”中直径的范围 10～40）。请核对尺寸，按比例外推的结果慎用。\n"
                "车,1,15,25,碳钢,4.5,\n"
             << QStringList() << "";
         QTest::newRow("batch: empty") << QStringList{"--batch", "-"} << QByteArray("\n\n") << 2 << ""

@@ -315,7 +315,7 @@ private slots:
                  0);
         out.flush();
         const QStringList lines = outText.split(QLatin1Char('\n'));
-        QVERIFY2(lines.contains(QStringLiteral("基本工时 %1 分钟").arg(baseTime)), qPrintable(outText));
+        QVERIFY2(lines.contains(QStringLiteral("表值 %1 分钟").arg(baseTime)), qPrintable(outText));
         QFile help(QStringLiteral(TARQUILL_HELP_FILE));
         QVERIFY(help.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(help.readAll());
