@@ -379,8 +379,7 @@ void TestMainQuery::beyondTableNotice()
     QCOMPARE(!frm.lblBeyond->isHidden(), beyond);
     if (beyond) {
         QCOMPARE(frm.lblBeyond->toolTip(),
-                 QStringLiteral("注意：结果超出表的范围，是外推值（长度 100000 超出表“车外圆”中长度的范围 10～1000）。"
-                                "请核对尺寸，按比例外推的结果慎用。"));
+                 QStringLiteral("注意：结果超出表的范围，是外推值（长度 100000 超出“车外圆”表的 10～1000），请核对尺寸"));
         QCOMPARE(frm.leTimes->toolTip(), frm.lblBeyond->toolTip());
         QCOMPARE(frm.sbrHint[0]->text(), frm.lblBeyond->toolTip());
         // The clear action takes the mark away with the result.

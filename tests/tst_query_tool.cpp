@@ -115,7 +115,7 @@ private slots:
         // Row 40 read at column 25 gives 10, scaled to D 80: 20 × 1.2.
         QTest::newRow("outside the table is a notice")
             << item1.mid(0, 4) + QStringList{"--in1", "80", "--in3", "25", "--material", "碳钢"} << QByteArray() << 0
-            << "24\n" << QStringList() << "注意：结果超出表的范围，是外推值（直径 80 超出表“车外圆”中直径的范围 10～40）。请核对尺寸，按比例外推的结果慎用。\n";
+            << "24\n" << QStringList() << "注意：结果超出表的范围，是外推值（直径 80 超出“车外圆”表的 10～40），请核对尺寸\n";
         QTest::newRow("database fault, raw text in the explanation")
             << QStringList{"--process", "车", "--item", "2", "--in1", "15", "--in3", "25", "--material", "碳钢",
                            "--explain"}
@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("batch: past the table is answered with its notice")
             << QStringList{"--batch", "-"} << head + "车,1,80,25,碳钢\n车,1,15,25,碳钢\n" << 0
             << "process,item,in1,in3,material,minutes,error\n"
-               "车,1,80,25,碳钢,24,注意：结果超出表的范围，是外推值（直径 80 超出表“车外圆”中直径的范围 10～40）。请核对尺寸，按比例外推的结果慎用。\n"
+               "车,1,80,25,碳钢,24,注意：结果超出表的范围，是外推值（直径 80 超出“车外圆”表的 10～40），请核对尺寸\n"
                "车,1,15,25,碳钢,4.5,\n"
             << QStringList() << "";
         QTest::newRow("batch: empty") << QStringList{"--batch", "-"} << QByteArray("\n\n") << 2 << ""

@@ -183,7 +183,7 @@ private slots:
         extrapolatedQuery(frm);
         frm.statusBar()->layout()->activate();
         const QString notice = frm.lblBeyond->toolTip();
-        QVERIFY2(notice.startsWith(QStringLiteral("注意：结果超出表的范围")) && notice.endsWith(QStringLiteral("慎用。")),
+        QVERIFY2(notice.startsWith(QStringLiteral("注意：结果超出表的范围")) && notice.endsWith(QStringLiteral("请核对尺寸")),
                  qPrintable(notice));
         QCOMPARE(panel->text(), notice);
         QCOMPARE(panel->toolTip(), notice);

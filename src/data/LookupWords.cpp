@@ -60,11 +60,10 @@ QString FormulaWords(double X, double X1, double X2, double Y1, double Y2, doubl
 
 QString AboveTableWords(const TAxisWords &words, double X, const QString &table, double first, double last)
 {
-    return QStringLiteral("%1 %2 超出表“%3”中%1的范围 %4～%5")
-        .arg(words.name, num(X), table, num(first), num(last));
+    return QStringLiteral("%1 %2 超出“%3”表的 %4～%5").arg(words.name, num(X), table, num(first), num(last));
 }
 
 QString BelowTableWords(const TAxisWords &words, double X, const QString &table, double first)
 {
-    return QStringLiteral("%1 %2 小于表“%3”中最小的%1 %4").arg(words.name, num(X), table, num(first));
+    return QStringLiteral("%1 %2 小于“%3”表最小的 %4").arg(words.name, num(X), table, num(first));
 }

@@ -64,7 +64,9 @@ QString BeyondTableNotice(const TQueryOutcome &outcome)
 {
     if (outcome.beyondTable.isEmpty())
         return QString();
-    return QStringLiteral("注意：结果超出表的范围，是外推值（%1）。请核对尺寸，按比例外推的结果慎用。")
+    // Short enough for the main window's status bar: the size by its
+    // label, the table's range, what to do.
+    return QStringLiteral("注意：结果超出表的范围，是外推值（%1），请核对尺寸")
         .arg(outcome.beyondTable.join(QStringLiteral("；")));
 }
 

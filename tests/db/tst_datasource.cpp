@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "platform/UnitCommon.h"
 #include "standards/QueryState.h"
+#include "standards/TimeSheet.h"
+#include "base/NumberText.h"
 #include "support/FixtureDb.h"
 #include "support/ProgramRun.h"
 
@@ -25,6 +27,28 @@ class TestDataSource : public QObject
     QString database; // an unsealed copy of the shipped file
     QString config;
     std::unique_ptr<TQuerySession> direct, throughSource; // kept over the rows of one table
+
+    static QString helpText()
+    {
+        QFile help(QStringLiteral(TARQUILL_HELP_FILE));
+        return help.open(QIODevice::ReadOnly) ? QString::fromUtf8(help.readAll()) : QString();
+    }
+    // The indented block after the paragraph that ends with `lead`, its
+    // lines without their indent.
+    static QString block(const QString &help, const QString &lead)
+    {
+        const qsizetype at = help.indexOf(lead + QStringLiteral("\n\n"));
+        if (at < 0)
+            return QString();
+        QString text;
+        const QStringList lines = help.mid(at + lead.size() + 2).split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            if (!line.startsWith(QStringLiteral("    ")))
+                break;
+            text += line.mid(4) + QLatin1Char('\n');
+        }
+        return text;
+    }
 
     QByteArray odbcText() const
     {
@@ -321,6 +345,57 @@ private slots:
         const QString text = QString::fromUtf8(help.readAll());
         QVERIFY2(text.contains(QStringLiteral("**%1 分钟**").arg(lines.first())), qPrintable(lines.first()));
         QVERIFY(text.contains(baseTime));
+    }
+
+    // The help's worked explanation is what the program says, line by line.
+    void helpExplanation()
+    {
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QFile none;
+        QCOMPARE(RunQueryTool({"--process", "车", "--item", "车外圆", "--in1", "40", "--in3", "150", "--material",
+                               "合金钢", "--db", database, "--config", config, "--explain"},
+                              out, err, none),
+                 0);
+        out.flush();
+        const QString help = helpText();
+        const QStringList lines = outText.trimmed().split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 10);
+        for (const QString &line : lines)
+            QVERIFY2(help.contains(QStringLiteral("\n    ") + line + QLatin1Char('\n')), qPrintable(line));
+    }
+
+    // The help's time sheet of a gear shaft: its saved file answered by the
+    // command line as the help shows it, each step's minutes and subtotal,
+    // and the total.
+    void helpTimeSheet()
+    {
+        const QString help = helpText();
+        const QString csv = block(help, QStringLiteral("是这样的："));
+        QVERIFY2(csv.startsWith(QStringLiteral("process,")), qPrintable(csv));
+        QFile file(home.filePath(QStringLiteral("齿轮轴.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(csv.toUtf8());
+        file.close();
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QFile none;
+        QCOMPARE(RunQueryTool({"--batch", file.fileName(), "--db", database, "--config", config}, out, err, none), 0);
+        out.flush();
+        QCOMPARE(outText, block(help, QStringLiteral("标准输出为：")));
+        QString error;
+        const std::optional<TTimeSheet> sheet = TTimeSheet::FromCsv(outText.toUtf8(), error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->StepCount(), 3);
+        for (int i = 0; i < sheet->StepCount(); ++i) {
+            const TSheetLine line = sheet->Line(i);
+            QVERIFY(line.subtotal);
+            const QString row = QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
+                                    .arg(line.number)
+                                    .arg(line.process, line.item, line.minutes, line.quantity, FloatToStr(*line.subtotal));
+            QVERIFY2(help.contains(row), qPrintable(row));
+        }
+        QVERIFY2(help.count(QStringLiteral("**%1**").arg(sheet->TotalText())) == 2, qPrintable(sheet->TotalText()));
     }
 
     void queryToolBadDataSource_data()
