@@ -365,6 +365,23 @@ private slots:
             QVERIFY2(help.contains(QStringLiteral("\n    ") + line + QLatin1Char('\n')), qPrintable(line));
     }
 
+    // The help's example of a size past its table is the notice the
+    // program gives.
+    void helpNotice()
+    {
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QFile none;
+        QCOMPARE(RunQueryTool({"--process", "车", "--item", "车外圆", "--in1", "500", "--in3", "120", "--material",
+                               "碳钢", "--db", database, "--config", config},
+                              out, err, none),
+                 0);
+        err.flush();
+        const QString notice = errText.trimmed();
+        QVERIFY2(notice.startsWith(QStringLiteral("注意：")), qPrintable(notice));
+        QVERIFY2(helpText().contains(QStringLiteral("“%1”。").arg(notice)), qPrintable(notice));
+    }
+
     // The help's time sheet of a gear shaft: its saved file answered by the
     // command line as the help shows it, each step's minutes and subtotal,
     // and the total.
