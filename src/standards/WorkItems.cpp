@@ -14,7 +14,9 @@ TInputLayout in(const char *a, const char *b, const char *c, const char *d, bool
                         thread};
 }
 
-// What a lookup argument is: its name, symbol and unit.
+// What a lookup argument is: its name, symbol and unit. Where the input's
+// label is a bare letter ("a：", "M："), the name carries it, so that the
+// explanation and the notices name the input as the window does.
 TAxisWords ax(const char *name, const char *symbol = "", const char *unit = "mm")
 {
     return {QString::fromUtf8(name), QString::fromUtf8(symbol), QString::fromUtf8(unit)};
@@ -129,9 +131,9 @@ ProcessItems lathe()
         {4, 7, named(twoWay("D", x1, x3, x1x3, in("直径：", "", "长度：", "")), {diameter, length})},
         {8, 8, named(twoWay("D", x1, x3, x1x3, in("槽深：", "", "槽宽：", "")), {ax("槽深"), ax("槽宽")})},
         // Chamfers and arcs: rows by the size a or R, columns by the diameter.
-        {9, 10, named(twoWay("D", x3, x1, x1x3, in("直径：", "", "a：", "")), {ax("倒角", "a"), diameter})},
-        {11, 12, named(twoWay("D", x3, x1, x1x3, in("直径：", "", "R：", "")), {ax("圆弧半径", "R"), diameter})},
-        {13, 14, named(twoWay("D", x1, x3, x1x3, in("M：", "", "长度：", "", true)), {ax("螺纹直径", "M"), length})},
+        {9, 10, named(twoWay("D", x3, x1, x1x3, in("直径：", "", "a：", "")), {ax("倒角 a"), diameter})},
+        {11, 12, named(twoWay("D", x3, x1, x1x3, in("直径：", "", "R：", "")), {ax("圆弧半径 R"), diameter})},
+        {13, 14, named(twoWay("D", x1, x3, x1x3, in("M：", "", "长度：", "", true)), {ax("螺纹直径 M"), length})},
         {15, 15, named(twoWay("D", x1, x3, x1x3, in("外径：", "", "孔径：", "")), {ax("外径", "D"), ax("孔径", "d")})},
         // A stepped shaft: its long part by the large diameter D and length
         // H, its short part by the small diameter d and length h.
@@ -163,9 +165,9 @@ ProcessItems fitter()
         {6, 6, byDiameter},
         {7, 9, area},
         {10, 10, byDiameter},
-        {11, 11, named(oneWay(list, {1}, in("长度", "", "", "")), {ax("锯缝长度")})},
+        {11, 11, named(oneWay(list, {1}, in("长度", "", "", "")), {ax("长度")})},
         {12, 12, hole},
-        {13, 14, named(grid(in("M：", "", "长度：", "")), {ax("螺纹直径", "M"), ax("长度", "L")})},
+        {13, 14, named(grid(in("M：", "", "长度：", "")), {ax("螺纹直径 M"), ax("长度", "L")})},
         {15, 15, area},
         {16, 0, grid(keep)},
     });
