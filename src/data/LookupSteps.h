@@ -329,20 +329,18 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
     {
         auto q = source.OpenAll(table);
         findRowBracket(dm, q, outerColumn, OuterLow, OuterHigh, Xouter);
-        // Below the first outer key the low corners would be rows of key 0,
-        // which no table has: the size lies outside the table.
-        if (OuterLow == 0 && Xouter < OuterHigh)
-            throw TarquillError(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4，表中查不到！")
-                                    .arg(outerColumn, num(Xouter), table, num(OuterHigh)));
         findRowBracket(dm, q, innerColumn, InnerLow, InnerHigh, Xinner);
         findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, Xc);
     }
     traceBracket(dm, outerColumn, Xouter, OuterLow, OuterHigh);
     traceBracket(dm, innerColumn, Xinner, InnerLow, InnerHigh);
     traceBracket(dm, QStringLiteral("列"), Xc, ColLow, ColHigh);
+    // Below the first outer key the low corners stand for outer key 0: they
+    // read as zero, as a row of key 0 does along the inner key, so the time
+    // shrinks in proportion to the outer size too.
     const auto corner = [&](double outer, double inner) {
-        return readRow(dm, source, table, outerColumn, outer, innerColumn, inner, inner, Xc, ColLow, ColHigh,
-                       MinIndex);
+        return readRow(dm, source, table, outerColumn, outer, innerColumn, inner, outer == 0 ? 0 : inner, Xc,
+                       ColLow, ColHigh, MinIndex);
     };
     const double T1 = corner(OuterLow, InnerLow);
     const double T2 = corner(OuterLow, InnerHigh);

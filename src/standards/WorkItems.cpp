@@ -66,14 +66,6 @@ TWorkItem noStandard(TFieldOrder reads, std::optional<TInputLayout> inputs)
     return item;
 }
 
-TWorkItem notice(const char *text, TFieldOrder reads, TInputLayout inputs)
-{
-    TWorkItem item = noStandard(reads, std::move(inputs));
-    item.lookup = Notice;
-    item.notice = QString::fromUtf8(text);
-    return item;
-}
-
 // Positions first..last; last 0: first and every position above.
 struct Range
 {
@@ -161,6 +153,10 @@ ProcessItems milling()
     // the angle is converted before the thickness, refused after it.
     TWorkItem arc = threeWay("宽度", "深度", x1, x3, TItemArg{4}, {1, 4, 3}, in("圆弧半径：", "", "厚度：", "中心角："));
     arc.refuses = {1, 3, 4};
+    // Squares and hexagons: rows by the faces of the chosen shape and the
+    // width across flats, columns by the length.
+    TWorkItem flats = threeWay("面数", "宽度", TItemArg{kFacesArg}, x3, x1, x1x3, lengthWidth);
+    flats.flats = true;
     return expand(13, noStandard({1}, keep), {
         {1, 1, twoWay("L", x1, x3, x1x3, lengthWidth)},
         {2, 4, threeWay("宽度", "深度", x2, x3, x1, x1x2x3, in("长度：", "宽度：", "深度：", ""))},
@@ -171,7 +167,7 @@ ProcessItems milling()
         {8, 10, twoWay("L", x1, x3, x1x3, in("孔径：", "", "深度：", ""))},
         {11, 11, arc},
         {12, 12, twoWay("L", x1, x3, x1x3, in("周长L：", "", "厚度H：", ""))},
-        {13, 13, notice("目前卧铣四、六方的工时计算还未完善！", {1}, lengthWidth)},
+        {13, 13, flats},
         {14, 0, noStandard({1}, lengthWidth)},
     });
 }
@@ -234,6 +230,20 @@ const ProcessItems &itemsOf(TProcess process)
 
 } // namespace
 
+const QStringList &FlatsChoices()
+{
+    static const QStringList choices{kFlatsDefault, QStringLiteral("六方")};
+    return choices;
+}
+
+std::optional<int> FacesOf(const QString &choice)
+{
+    const qsizetype at = FlatsChoices().indexOf(choice.trimmed());
+    if (at < 0)
+        return std::nullopt;
+    return at == 0 ? 4 : 6;
+}
+
 const TWorkItem &WorkItemAt(TProcess process, int position)
 {
     const ProcessItems &items = itemsOf(process);
@@ -250,7 +260,7 @@ std::span<const TWorkItem> ListedWorkItems(TProcess process)
     return std::span<const TWorkItem>(items.byPosition).first(items.listed);
 }
 
-bool HasTable(const TWorkItem &item) { return item.lookup != NoStandard && item.lookup != Notice; }
+bool HasTable(const TWorkItem &item) { return item.lookup != NoStandard; }
 
 QStringList TablesOf(const QString &name, const TWorkItem &item)
 {
