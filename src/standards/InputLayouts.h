@@ -32,9 +32,9 @@ TOptionControls OptionControlsFor(TProcess process, int itemIndex);
 
 // Applies a work-item change to a query state the way the window applies it
 // to its controls: the thread box is disabled and the hole boxes, the tool
-// angle and the square/hexagon choice return to their design values (the computations read them
-// whether enabled or not, so a value left from another item would change a
-// result unseen), then the layout sets the fields' visibility and may
-// enable the thread box. Returns false for "no change" (visibility stays
+// angle and the square/hexagon choice return to their design values (the
+// computations read them whether enabled or not, so a value left from
+// another item would change a result unseen), then the layout sets the
+// fields' visibility and may enable the thread box. Returns false for "no change" (visibility stays
 // as it was).
 bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state);
