@@ -44,6 +44,8 @@ static QStringList computationTables()
         "INSERT INTO MB VALUES (100, 1, 2), (200, 2, 4)",
         "CREATE TABLE MW (宽度 REAL, 深度 REAL, \"10\" REAL, \"25\" REAL, \"40\" REAL)",
         "INSERT INTO MW VALUES (10,1,1,2.5,4), (10,2,2,5,8), (20,1,2,5,8), (20,2,4,10,16)",
+        "CREATE TABLE MF (面数 REAL, 宽度 REAL, \"50\" REAL, \"100\" REAL)",
+        "INSERT INTO MF VALUES (4,10,2,3), (4,20,4,6), (6,10,3,4), (6,20,5,8)",
         "CREATE TABLE MT (L REAL, \"10\" REAL)",
         "INSERT INTO MT VALUES (10, 12.25), (20, 12.26)",
         // planing
@@ -63,7 +65,7 @@ static QStringList computationTables()
 }
 
 // Options of a case, ";"-separated: material=…, roughness=…, thread=…,
-// threadOn, cc, xw, tk, zdk, angle30, factor=… (written under the process's
+// flats=…, threadOn, cc, xw, tk, zdk, angle30, factor=… (written under the process's
 // key), factor:KEY=… (written under another key).
 static void applyOptions(const QString &options, TQueryState &state, QMap<QString, QString> &factors)
 {
@@ -74,6 +76,7 @@ static void applyOptions(const QString &options, TQueryState &state, QMap<QStrin
         else if (name == QLatin1String("roughness")) state.roughness = value;
         else if (name == QLatin1String("thread")) state.thread = value;
         else if (name == QLatin1String("threadOn")) state.threadEnabled = true;
+        else if (name == QLatin1String("flats")) state.flats = value;
         else if (name == QLatin1String("cc")) state.sizeTolerance = true;
         else if (name == QLatin1String("xw")) state.formTolerance = true;
         else if (name == QLatin1String("tk")) state.throughHole = true;
@@ -169,8 +172,27 @@ private slots:
         QTest::newRow("milling arc") << "铣" << 11 << "MW" << L{"20", "", "2", "40"} << "" << "16" << "";
         QTest::newRow("milling tie to even") << "铣" << 1 << "MT" << L{"10", "", "10", ""} << "" << "12.2" << "";
         QTest::newRow("milling above tie") << "铣" << 1 << "MT" << L{"20", "", "10", ""} << "" << "12.3" << "";
-        QTest::newRow("milling squares notice") << "铣" << 13 << "MB" << L{"1", "", "1", ""} << ""
-                                                << "" << "目前卧铣四、六方的工时计算还未完善！";
+        // Squares and hexagons: rows by 面数 (4 or 6 from the choice) and
+        // 宽度 (field 3), columns by the length (field 1).
+        // 面数 4, width 15 between 3 and 6 at length 100: 4.5.
+        QTest::newRow("milling square") << "铣" << 13 << "MF" << L{"100", "", "15", ""} << "" << "4.5" << "";
+        QTest::newRow("milling square chosen") << "铣" << 13 << "MF" << L{"100", "", "15", ""} << "flats=四方"
+                                               << "4.5" << "";
+        // 面数 6: 4 and 8 at length 100 -> 6; at length 75, 3.5 and 6.5 -> 5.
+        QTest::newRow("milling hexagon") << "铣" << 13 << "MF" << L{"100", "", "15", ""} << "flats=六方" << "6" << "";
+        QTest::newRow("milling hexagon between lengths") << "铣" << 13 << "MF" << L{"75", "", "15", ""}
+                                                         << "flats=六方" << "5" << "";
+        // Width 5 below the table: 5/10 of 4 (面数 6, width 10, length 100).
+        QTest::newRow("milling hexagon below the widths") << "铣" << 13 << "MF" << L{"100", "", "5", ""}
+                                                          << "flats=六方;cc" << "2.2" << "";
+        QTest::newRow("milling shape typed wrong refused") << "铣" << 13 << "MF" << L{"100", "", "15", ""}
+                                                           << "flats=五方" << keep
+                                                           << "四六方选择“五方”不是可选的值，请选择“四方”或“六方”！";
+        QTest::newRow("milling shape left empty refused") << "铣" << 13 << "MF" << L{"100", "", "15", ""}
+                                                          << "flats=" << keep
+                                                          << "四六方选择“”不是可选的值，请选择“四方”或“六方”！";
+        QTest::newRow("milling shape ignored by other items") << "铣" << 1 << "MB" << L{"150", "", "20", ""}
+                                                              << "flats=五方" << "3" << "";
         // Planing: the angle term, both lookups, item 7 like item 8.
         QTest::newRow("planing angle 19") << "刨" << 1 << "PB" << L{"200", "", "10", ""} << "" << "1.6" << "";
         QTest::newRow("planing angle 30") << "刨" << 1 << "PB" << L{"200", "", "10", ""} << "angle30" << "2.6" << "";
@@ -258,7 +280,7 @@ private slots:
         QTest::newRow("non-numeric input") << "车" << 1 << L{"1..2", "", "20", ""} << "" << "in1：“1..2”不是有效的数字";
         QTest::newRow("blank counts as text") << "车" << 1 << L{" ", "", "20", ""} << "" << "in1：“ ”不是有效的数字";
         QTest::newRow("planing converts width first") << "刨" << 1 << L{"x", "", "y", ""} << "" << "in3：“y”不是有效的数字";
-        QTest::newRow("squares notice after first field") << "铣" << 13 << L{"-", "", "1", ""} << "" << "in1：“-”不是有效的数字";
+        QTest::newRow("squares convert the length first") << "铣" << 13 << L{"-", "", "1", ""} << "" << "in1：“-”不是有效的数字";
         QTest::newRow("non-numeric factor") << "车" << 1 << L{"10", "", "20", ""} << "abc" << "配置文件“%ini”中 [Config] 的“车”=“abc”不是数字";
         QTest::newRow("comma factor") << "镗" << 1 << L{"20", "", "100", ""} << "0,9" << "配置文件“%ini”中 [Config] 的“镗”=“0,9”不是数字";
         QTest::newRow("missing table") << "钳" << 2 << L{"10", "", "20", ""} << "" << "标准数据库有误：没有表“无此表”";
@@ -291,9 +313,8 @@ private slots:
         }
     }
 
-    // Sizes past a table's largest key or column give an extrapolated result
-    // with its notice; below the first key of a three-way table's outer
-    // column there is nothing to read.
+    // Sizes past a table's largest key or column, or below its smallest,
+    // give an extrapolated result with its notice.
     void outsideTables_data()
     {
         QTest::addColumn<QString>("process");
@@ -317,12 +338,14 @@ private slots:
                                                        << "注意：结果超出表的范围，是外推值（直径 5 小于“LA”表最小的 10），请核对尺寸";
         QTest::newRow("below the first column is noticed") << "车" << 1 << "LA" << L{"15", "", "5", ""} << "3.75"
                                                           << "注意：结果超出表的范围，是外推值（长度 5 小于“LA”表最小的 10），请核对尺寸";
-        QTest::newRow("milling width below the table") << "铣" << 2 << "MW" << L{"25", "5", "1.5", ""} << "<error>"
-                                                       << "宽度 5 小于表“MW”中最小的 宽度 10，表中查不到！";
+        // Width 10: 2.5 and 5 at depths 1 and 2, 3.75 at 1.5; 5/10 of it.
+        QTest::newRow("milling width below the table reads from 0") << "铣" << 2 << "MW" << L{"25", "5", "1.5", ""}
+            << "1.9" << "注意：结果超出表的范围，是外推值（宽度 5 小于“MW”表最小的 10），请核对尺寸";
         QTest::newRow("milling depth below the table reads from 0") << "铣" << 2 << "MW" << L{"25", "15", "0.5", ""}
             << "1.9" << "注意：结果超出表的范围，是外推值（深度 0.5 小于“MW”表最小的 1），请核对尺寸";
-        QTest::newRow("planing height below the table") << "刨" << 4 << "PW" << L{"200", "20", "2", ""} << "<error>"
-                                                        << "L 2 小于表“PW”中最小的 L 5，表中查不到！";
+        // L 5, W 200, column 20: 4; 2/5 of it, less 0.2 for the tool angle: 1.28.
+        QTest::newRow("planing height below the table reads from 0") << "刨" << 4 << "PW" << L{"200", "20", "2", ""}
+            << "1.3" << "注意：结果超出表的范围，是外推值（高度 2 小于“PW”表最小的 5），请核对尺寸";
     }
     void outsideTables()
     {
@@ -438,20 +461,22 @@ private slots:
         };
         const QList<int> reads = fields(item.reads);
         QList<int> taken;
+        bool faces = false; // the square/hexagon choice feeds an argument
         for (const TItemArg &a : item.args) {
             for (int f : {a.field, a.plus}) {
-                if (f != 0 && !taken.contains(f))
+                if (f == kFacesArg)
+                    faces = true;
+                else if (f != 0 && !taken.contains(f))
                     taken << f;
             }
         }
+        QCOMPARE(faces, item.flats);
         for (int f : reads)
             QVERIFY(f >= 1 && f <= 4 && reads.count(f) == 1);
         if (!HasTable(item)) {
             QVERIFY(fields(item.refuses).isEmpty() && taken.isEmpty() && item.keys.isEmpty());
-            QCOMPARE(item.notice.isEmpty(), item.lookup != TItemLookup::Notice);
             return;
         }
-        QVERIFY(item.notice.isEmpty());
         // {key columns, arguments} of each lookup; a list may repeat its key.
         const QHash<TItemLookup, QPair<int, int>> shape{{TItemLookup::OneWay, {1, 1}},
                                                         {TItemLookup::TwoWay, {1, 2}},

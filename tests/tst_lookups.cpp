@@ -123,6 +123,16 @@ private slots:
         QTest::newRow("inside") << 15.0 << 1.5 << 15.0 << 3.75;
         QTest::newRow("depth below smallest") << 15.0 << 0.5 << 15.0 << 1.5;
         QTest::newRow("above every key") << 40.0 << 4.0 << 20.0 << 32.0;
+        // Below the first width the low corners count as 0: 5/10 of the
+        // value at width 10 (depth 1.5, column 15: 1.5 and 3 -> 2.25).
+        QTest::newRow("width below smallest") << 5.0 << 1.5 << 15.0 << 1.125;
+        // Width 10, depth 0.5: half of 1.5; then half of that.
+        QTest::newRow("width and depth below smallest") << 5.0 << 0.5 << 15.0 << 0.375;
+        // Width 10, depth 1, column 5: half of 1; then half of that.
+        QTest::newRow("width and column below smallest") << 5.0 << 1.0 << 5.0 << 0.25;
+        QTest::newRow("all three below smallest") << 5.0 << 0.5 << 5.0 << 0.125;
+        // Column 5 at width 10 (0.5) and 20 (1.5), width 15 between.
+        QTest::newRow("column below smallest") << 15.0 << 1.0 << 5.0 << 1.0;
     }
     void threeWay()
     {
@@ -211,15 +221,28 @@ private slots:
         }
     }
 
-    // The outer key below the table's first: no corner row to read.
-    void outerKeyBelowTableFails()
+    // The outer key below the table's first: said beside the result, and
+    // the corners of outer key 0 are no cells read.
+    void outerKeyBelowTableNoticed()
     {
-        try {
-            ThreeWayLookup(db->dm, QStringLiteral("G"), QStringLiteral("宽度"), 5, QStringLiteral("深度"), 1.5, 15, 2, 2);
-            QFAIL("no error");
-        } catch (const TarquillError &e) {
-            QCOMPARE(e.message(), QStringLiteral("宽度 5 小于表“G”中最小的 宽度 10，表中查不到！"));
-        }
+        QStringList trace;
+        QList<TUsedCell> cells;
+        db->dm.BeyondTable.clear();
+        db->dm.Trace = [&trace](const QString &line) { trace << line; };
+        db->dm.CellUsed = [&cells](const TUsedCell &cell) { cells << cell; };
+        const double result = ThreeWayLookup(db->dm, QStringLiteral("G"), QStringLiteral("宽度"), 5,
+                                             QStringLiteral("深度"), 2, 20, 2, 2);
+        db->dm.Trace = nullptr;
+        db->dm.CellUsed = nullptr;
+        QCOMPARE(result, 2.0);
+        QCOMPARE(db->dm.BeyondTable, QStringList{QStringLiteral("宽度 5 小于表“G”中最小的 宽度 10")});
+        QVERIFY2(trace.contains(QStringLiteral("  行 宽度=0，深度=2：列 20 的值 0，列 20 的值 0；键为 0，两格都计 0")),
+                 qPrintable(trace.join(QLatin1Char('\n'))));
+        QVERIFY2(trace.contains(QStringLiteral("  插值 沿 宽度：x=5 在 (0, 0) 与 (10, 4) 之间 → 2")),
+                 qPrintable(trace.join(QLatin1Char('\n'))));
+        for (const TUsedCell &cell : cells)
+            QCOMPARE(cell.keys.first(), 10.0);
+        QVERIFY(!cells.isEmpty());
     }
 
     void interpolate_data()

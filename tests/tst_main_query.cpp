@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <utility>
@@ -27,7 +28,7 @@ namespace {
 QStringList queryStatements()
 {
     QStringList s;
-    const std::pair<const char *, int> lists[] = {{"车", 16}, {"钳", 1}, {"铣", 2}, {"刨", 1}, {"磨", 4}, {"镗", 1}};
+    const std::pair<const char *, int> lists[] = {{"车", 16}, {"钳", 1}, {"铣", 13}, {"刨", 1}, {"磨", 4}, {"镗", 1}};
     for (const auto &[key, count] : lists) {
         const QString table = QString::fromUtf8(key);
         s << QStringLiteral("CREATE TABLE \"%1\" (工步 TEXT)").arg(table);
@@ -57,6 +58,9 @@ QStringList queryStatements()
       // Width, then depth; columns by the length.
       << "CREATE TABLE 铣02 (宽度 REAL, 深度 REAL, \"100\" REAL, \"200\" REAL)"
       << "INSERT INTO 铣02 VALUES (10, 5, 3, 6), (10, 10, 6, 12), (20, 5, 6, 12), (20, 10, 12, 24)"
+      // Faces, then the width across flats; columns by the length.
+      << "CREATE TABLE 铣13 (面数 REAL, 宽度 REAL, \"100\" REAL, \"200\" REAL)"
+      << "INSERT INTO 铣13 VALUES (4, 20, 5, 10), (4, 40, 10, 20), (6, 20, 7, 14), (6, 40, 14, 28)"
       // Rows by the width, columns by the length.
       << "CREATE TABLE 刨01 (L REAL, \"100\" REAL, \"200\" REAL)"
       << "INSERT INTO 刨01 VALUES (50, 2, 4), (100, 4, 8)"
@@ -84,6 +88,8 @@ private slots:
     void escapeClearsLikeTheClearAction();
     void queryMatchesRunQuery_data();
     void queryMatchesRunQuery();
+    void flatsTyped_data();
+    void flatsTyped();
     void beyondTableNotice_data();
     void beyondTableNotice();
     void conversionErrorKeepsResult_data();
@@ -272,7 +278,7 @@ void TestMainQuery::queryMatchesRunQuery_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("values");
     QTest::addColumn<int>("material");
-    QTest::addColumn<QString>("options"); // cc, xw, tk, zdk, angle30, thread=…
+    QTest::addColumn<QString>("options"); // cc, xw, tk, zdk, angle30, thread=…, flats=…
     QTest::addColumn<QString>("minutes"); // worked out from queryStatements()
     // 车01 D 50 at 100: 4, × (1 + 0.4 不锈钢 + 0.1 size tolerance) = 6.
     QTest::newRow("lathe outer diameter") << "车" << 1 << "50||100|" << 2 << "cc" << "6";
@@ -284,6 +290,10 @@ void TestMainQuery::queryMatchesRunQuery_data()
     QTest::newRow("fitter drilling") << "钳" << 1 << "10||20|" << 1 << "" << "2.4";
     // 铣02 width 10, depth 5, at 100: 3, × (1 + 0.2 合金钢 + 0.1 + 0.1) = 4.2.
     QTest::newRow("milling step") << "铣" << 2 << "100|10|5|" << 2 << "cc;xw" << "4.2";
+    // 铣13 square, width 20 at 100: 5, × (1 − 0.1 铸铁) = 4.5; hexagon, width 30
+    // at 200: 21, × (1 + 0.2 合金钢) = 25.2.
+    QTest::newRow("milling square") << "铣" << 13 << "100||20|" << 1 << "" << "4.5";
+    QTest::newRow("milling hexagon") << "铣" << 13 << "200||30|" << 2 << "flats=六方" << "25.2";
     // 刨01 width 100 at 200: 8, × (1 + 0.3) = 10.4, or × (1 − 0.2) = 6.4.
     QTest::newRow("planing, r≤30") << "刨" << 1 << "200||100|" << 1 << "angle30" << "10.4";
     QTest::newRow("planing, r≤19") << "刨" << 1 << "200||100|" << 1 << "" << "6.4";
@@ -321,6 +331,7 @@ void TestMainQuery::queryMatchesRunQuery()
         else if (option == QLatin1String("zdk")) QTest::mouseClick(frm.ckGrinderZDK, Qt::LeftButton);
         else if (option == QLatin1String("angle30")) QTest::mouseClick(frm.rbPlanerAngle30, Qt::LeftButton);
         else if (option.startsWith(QLatin1String("thread="))) frm.cbLatheLW->setCurrentText(option.mid(7));
+        else if (option.startsWith(QLatin1String("flats="))) frm.cbMillingSLF->setCurrentText(option.mid(6));
     }
     QTest::mouseClick(frm.bbtnQuery, Qt::LeftButton);
     QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
@@ -343,10 +354,51 @@ void TestMainQuery::queryMatchesRunQuery()
         else if (option == QLatin1String("zdk")) state.taperedHole = true;
         else if (option == QLatin1String("angle30")) state.angle19Checked = false;
         else if (option.startsWith(QLatin1String("thread="))) state.thread = option.mid(7);
+        else if (option.startsWith(QLatin1String("flats="))) state.flats = option.mid(6);
     }
     const TQueryOutcome expected = RunQuery(p, state, *rig.dm, FactorsOf(rig.Settings()));
     QVERIFY(expected.result);
     QCOMPARE(*expected.result, minutes);
+}
+
+// The square/hexagon box takes typed text: a choice typed is that choice,
+// anything else is refused, naming the box and its choices, and nothing is
+// computed.
+void TestMainQuery::flatsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: the query runs
+    QTest::addColumn<QString>("result");
+    // 铣13 hexagon, width 20 at 100: 7, × 0.9 (铸铁).
+    QTest::newRow("六方 typed") << "六方" << "" << "6.3";
+    QTest::newRow("another shape") << "八方" << "四六方选择“八方”不是可选的值，请选择“四方”或“六方”！" << "old";
+    QTest::newRow("nothing") << "" << "四六方选择“”不是可选的值，请选择“四方”或“六方”！" << "old";
+}
+
+void TestMainQuery::flatsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, result);
+    WindowRig rig;
+    rig.UseFixture(queryStatements());
+    rig.Open();
+    TfrmMain &frm = *rig.frm;
+    frm.acMilling->trigger();
+    WindowRig::Pick(frm.cbWorks, 13);
+    WindowRig::Pick(frm.cbMaterial, 1);
+    typeInto(frm, QStringLiteral("100||20|"));
+    frm.cbMillingSLF->lineEdit()->clear();
+    typeText(frm.cbMillingSLF->lineEdit(), typed);
+    frm.leTimes->setText(QStringLiteral("old"));
+    frm.bbtnQuery->click();
+    if (message.isEmpty()) {
+        QVERIFY2(rig.boxes.Messages().isEmpty(), qPrintable(rig.boxes.Texts().join('\n')));
+    } else {
+        QCOMPARE(rig.boxes.Texts(), QStringList{message});
+        QCOMPARE(rig.boxes.Messages().at(0).caption, QStringLiteral("信息"));
+    }
+    QCOMPARE(frm.leTimes->text(), result);
 }
 
 void TestMainQuery::beyondTableNotice_data()

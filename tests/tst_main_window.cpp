@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -70,6 +71,7 @@ private slots:
     void pictures();
     void optionControls_data();
     void optionControls();
+    void flatsChoiceFollowsItem();
     void hintsInStatusBar();
     void hoverBevels();
 };
@@ -314,12 +316,15 @@ void TestMainWindow::optionControls_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<bool>("angle");
     QTest::addColumn<bool>("holes");
-    QTest::newRow("planing 1: angle buttons") << "刨" << 1 << true << false;
-    QTest::newRow("planing 9: angle buttons") << "刨" << 9 << true << false;
-    QTest::newRow("grinding 4 (internal): hole boxes") << "磨" << 4 << false << true;
-    QTest::newRow("grinding 5: nothing") << "磨" << 5 << false << false;
-    QTest::newRow("milling 1: nothing") << "铣" << 1 << false << false;
-    QTest::newRow("boring: nothing, no thread") << "镗" << 1 << false << false;
+    QTest::addColumn<bool>("flats");
+    QTest::newRow("planing 1: angle buttons") << "刨" << 1 << true << false << false;
+    QTest::newRow("planing 9: angle buttons") << "刨" << 9 << true << false << false;
+    QTest::newRow("grinding 4 (internal): hole boxes") << "磨" << 4 << false << true << false;
+    QTest::newRow("grinding 5: nothing") << "磨" << 5 << false << false << false;
+    QTest::newRow("milling 1: nothing") << "铣" << 1 << false << false << false;
+    QTest::newRow("milling 12: nothing") << "铣" << 12 << false << false << false;
+    QTest::newRow("milling 13: square or hexagon") << "铣" << 13 << false << false << true;
+    QTest::newRow("boring: nothing, no thread") << "镗" << 1 << false << false << false;
 }
 
 void TestMainWindow::optionControls()
@@ -328,11 +333,15 @@ void TestMainWindow::optionControls()
     QFETCH(int, item);
     QFETCH(bool, angle);
     QFETCH(bool, holes);
+    QFETCH(bool, flats);
     WindowRig rig;
     rig.UseShippedDatabase();
     rig.Open();
     TfrmMain &frm = *rig.frm;
     // Values left on another item: they must not travel to this one.
+    frm.acMilling->trigger();
+    WindowRig::Pick(frm.cbWorks, 13);
+    frm.cbMillingSLF->setCurrentIndex(1);
     frm.acGrinder->trigger();
     WindowRig::Pick(frm.cbWorks, 4);
     frm.ckGrinderTK->setChecked(true);
@@ -351,11 +360,42 @@ void TestMainWindow::optionControls()
         QVERIFY(!box->isChecked());
     }
     QVERIFY(frm.rbPlanerAngle19->isChecked());
-    QVERIFY(!frm.cbMillingSLF->isEnabled());
-    QVERIFY(!frm.lblMillingSLF->isEnabled());
+    QCOMPARE(frm.cbMillingSLF->isEnabled(), flats);
+    QCOMPARE(frm.lblMillingSLF->isEnabled(), flats);
+    QCOMPARE(frm.cbMillingSLF->currentText(), QStringLiteral("四方"));
     QVERIFY(!frm.cbLatheLW->isEnabled());
     const TQueryState state = frm.QueryState();
     QVERIFY(!state.throughHole && !state.taperedHole && state.angle19Checked && !state.threadEnabled);
+    QCOMPARE(state.flats, QStringLiteral("四方"));
+}
+
+// The square/hexagon box is 卧铣四方、六方's alone: enabled for it, and back to
+// 四方 whenever the work item or the process changes, typed text included.
+void TestMainWindow::flatsChoiceFollowsItem()
+{
+    WindowRig rig;
+    rig.UseShippedDatabase();
+    rig.Open();
+    TfrmMain &frm = *rig.frm;
+    QCOMPARE(listOf(frm.cbMillingSLF), QStringList({"四方", "六方"}));
+    frm.acMilling->trigger();
+    WindowRig::Pick(frm.cbWorks, 13);
+    QVERIFY(frm.cbMillingSLF->isEnabled() && frm.lblMillingSLF->isEnabled());
+    frm.cbMillingSLF->setCurrentIndex(1);
+    QCOMPARE(frm.QueryState().flats, QStringLiteral("六方"));
+    // Another work item of the same process.
+    WindowRig::Pick(frm.cbWorks, 12);
+    QVERIFY(!frm.cbMillingSLF->isEnabled() && !frm.lblMillingSLF->isEnabled());
+    QCOMPARE(frm.cbMillingSLF->currentText(), QStringLiteral("四方"));
+    // Typed over the first choice, then the process changes alone.
+    WindowRig::Pick(frm.cbWorks, 13);
+    frm.cbMillingSLF->lineEdit()->clear();
+    typeText(frm.cbMillingSLF->lineEdit(), QStringLiteral("八方"));
+    QCOMPARE(frm.QueryState().flats, QStringLiteral("八方"));
+    frm.acLathe->trigger();
+    QCOMPARE(frm.cbMillingSLF->currentIndex(), 0);
+    QCOMPARE(frm.cbMillingSLF->currentText(), QStringLiteral("四方"));
+    QVERIFY(rig.boxes.Messages().isEmpty());
 }
 
 void TestMainWindow::hintsInStatusBar()

@@ -50,7 +50,7 @@ private slots:
             items << QStringLiteral("(%1, '%2')").arg(i).arg(i == 1 ? QStringLiteral("车外圆")
                                                             : i == 13 ? QStringLiteral("车螺纹")
                                                                       : QStringLiteral("工步%1").arg(i));
-        const QStringList statements{
+        QStringList statements{
             // Nonzero header bytes under the seal, so sealing changes the file.
             "PRAGMA application_id = 16909060",
             "CREATE TABLE \"车\" (\"序号\" INTEGER, \"工步\" TEXT)",
@@ -66,6 +66,17 @@ private slots:
             "CREATE TABLE \"车螺纹系数\" (\"螺纹\" TEXT, \"系数\" REAL)",
             "INSERT INTO \"车螺纹系数\" VALUES ('普通螺纹', 0), ('梯形螺纹', 0.5)",
         };
+        // Milling: 铣平面 first, the squares and hexagons thirteenth.
+        QStringList milling{"('铣平面')"};
+        for (int i = 2; i <= 12; ++i)
+            milling << QStringLiteral("('铣%1')").arg(i);
+        milling << "('卧铣四方、六方')";
+        statements << "CREATE TABLE \"铣\" (\"工步\" TEXT)"
+                   << "INSERT INTO \"铣\" VALUES " + milling.join(',')
+                   << "CREATE TABLE \"铣平面\" (L REAL, \"10\" REAL)"
+                   << "INSERT INTO \"铣平面\" VALUES (100, 2)"
+                   << "CREATE TABLE \"卧铣四方、六方\" (\"面数\" REAL, \"宽度\" REAL, \"100\" REAL, \"200\" REAL)"
+                   << "INSERT INTO \"卧铣四方、六方\" VALUES (4, 20, 5, 10), (4, 40, 10, 20), (6, 20, 7, 14), (6, 40, 14, 28)";
         QString error;
         QVERIFY2(RunSqlStatements(db, statements, error, {.connection = QStringLiteral("build")}), qPrintable(error));
         writeText(config, "[config]\nDBdata=1\n车=1.2\n");
@@ -192,6 +203,36 @@ private slots:
                                           << 2 << "" << QStringList() << "column 'item' given twice";
         QTest::newRow("batch without item") << QStringList{"--batch", "-"} << QByteArray("process,in1\n车,1\n")
                                             << 2 << "" << QStringList() << "missing column 'item'";
+        // Squares and hexagons: 面数 from --flats (四方 when not given), 宽度
+        // from --in3, the length from --in1; 铸铁 −0.1.
+        const QStringList flats{"--process", "铣", "--item", "卧铣四方、六方", "--material", "铸铁"};
+        // 面数 4, width 25 at 100: 6.25 × 0.9 = 5.625.
+        QTest::newRow("square by default") << flats + QStringList{"--in1", "100", "--in3", "25"} << QByteArray() << 0
+                                           << "5.6\n" << QStringList() << "";
+        QTest::newRow("square chosen") << flats + QStringList{"--in1", "100", "--in3", "25", "--flats", "四方"}
+                                       << QByteArray() << 0 << "5.6\n" << QStringList() << "";
+        // 面数 6, width 30 at 200: 21 × 0.9 = 18.9.
+        QTest::newRow("hexagon") << flats + QStringList{"--in1", "200", "--in3", "30", "--flats", "六方", "--explain"}
+                                 << QByteArray() << 0 << ""
+                                 << QStringList{"18.9\n", "四六方选择“六方”：面数 6", "面数 6 的括号：6 … 6"} << "";
+        QTest::newRow("shape neither square nor hexagon refused")
+            << flats + QStringList{"--in1", "100", "--in3", "25", "--flats", "五方"} << QByteArray() << 1 << ""
+            << QStringList() << "四六方选择“五方”不是可选的值，请选择“四方”或“六方”！\n";
+        // Like --thread, read only where the work item offers the choice.
+        QTest::newRow("shape ignored by other items")
+            << QStringList{"--process", "铣", "--item", "1", "--in1", "100", "--in3", "10", "--material", "铸铁",
+                           "--flats", "五方"}
+            << QByteArray() << 0 << "1.8\n" << QStringList() << "";
+        QTest::newRow("batch: a flats column, empty is a square")
+            << QStringList{"--batch", "-"}
+            << QByteArray("process,item,in1,in3,material,flats\n铣,13,100,25,铸铁,\n铣,13,200,30,铸铁,六方\n"
+                          "铣,13,100,25,铸铁,八方\n铣,1,100,10,铸铁,八方\n")
+            << 1
+            << "process,item,in1,in3,material,flats,minutes,error\n铣,13,100,25,铸铁,,5.6,\n"
+               "铣,13,200,30,铸铁,六方,18.9,\n"
+               "铣,13,100,25,铸铁,八方,,四六方选择“八方”不是可选的值，请选择“四方”或“六方”！\n"
+               "铣,1,100,10,铸铁,八方,1.8,\n"
+            << QStringList() << "";
         // A time sheet: its own columns pass through, the answer is
         // rewritten where it stands.
         QTest::newRow("sheet columns pass through")

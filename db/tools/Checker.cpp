@@ -162,7 +162,8 @@ QVector<int> allRows(int n)
 }
 
 // A two-key grid: every first key with the same ascending second keys.
-QVector<QVector<int>> checkFullGrid(const CsvTable &t, const Report &report)
+// The runs along the first key are left out when `acrossFirst` is false.
+QVector<QVector<int>> checkFullGrid(const CsvTable &t, const Report &report, bool acrossFirst)
 {
     const QVector<double> k1 = keyValues(t, 0, report), k2 = keyValues(t, 1, report);
     if (k1.isEmpty() || k2.isEmpty())
@@ -189,7 +190,7 @@ QVector<QVector<int>> checkFullGrid(const CsvTable &t, const Report &report)
     }
     // Runs along the second key (each group) and along the first key.
     QVector<QVector<int>> runs = groups;
-    for (int i = 0; i < groups.first().size(); ++i) {
+    for (int i = 0; acrossFirst && i < groups.first().size(); ++i) {
         QVector<int> across;
         for (const QVector<int> &g : groups)
             across << g[i];
@@ -238,7 +239,8 @@ void checkStandardTable(const CsvTable &t, const TWorkItem &item, const QStringL
             checkAscending(t, f, report);
         break;
     case TItemLookup::ThreeWay:
-        runs = checkFullGrid(t, report);
+        // A key named in the allow-list (not a size, such as 面数) may fall.
+        runs = checkFullGrid(t, report, !allowed.contains(item.keys[0]));
         break;
     default:
         break;

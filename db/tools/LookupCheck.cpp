@@ -95,7 +95,7 @@ void checkGrid(const QString &table, const QVector<Axis> &axes, const Lookup &lo
         strides[a] = strides[a + 1] * size[a + 1];
     for (int a = 0; a < axes.size(); ++a) {
         const qsizetype stride = strides[a];
-        if (allowed.contains(axes[a].allowWord))
+        if (allowed.contains(axes[a].allowWord) || allowed.contains(axes[a].name))
             continue;
         for (qsizetype i = 0; i < total; ++i) {
             if ((i / stride) % size[a] == size[a] - 1)
@@ -170,7 +170,6 @@ void checkTable(TdmData &dm, const CsvTable &t, const TWorkItem &item, const QSt
         break;
     }
     case TItemLookup::NoStandard:
-    case TItemLookup::Notice:
         break;
     }
 }

@@ -264,6 +264,41 @@ Basic millArc(const TableParams &p, const CellInput &c)
     return mill(p, pi * c.row * c.col / 180, p["allow"], c.key2);
 }
 
+// Squares and hexagons milled from a round bar held between the dividing
+// head and its tailstock (row: faces, 4 or 6; key2: width across flats S;
+// col: length L). The bar is the smallest that holds the shape,
+// D = S/cos(180°/faces) (√2·S, 2·S/√3); each face takes off a segment
+// (D − S)/2 deep under a face b = S·tan(180°/faces) wide (S, S/√3), in
+// passes of ap_max. A side-and-face cutter reaches across the face past
+// the arbor collar, Dc = max(dc, 2·b + collar); a larger cutter has teeth
+// in proportion (z_per_dc per mm), so the table feed f_z·z·n is the same
+// for every size, held under q_max on the mean section of a pass. Each
+// pass runs L + the cutter's approach √(b·(Dc − b)) + l12. Besides the
+// cutting: t_index to index each face, t_measure per pair of faces across
+// flats, and set_len per mm of bar for centring a long bar (the section's
+// aux holds the rest of the set-up).
+Basic millFlats(const TableParams &p, const CellInput &c)
+{
+    const int faces = int(c.row);
+    const double half = pi / faces;
+    const double s = c.key2;
+    const double d = s / std::cos(half);
+    const double depth = (d - s) / 2;
+    const double b = s * std::tan(half);
+    const double segment = d * d / 4 * half - s * b / 4;
+    const double dc = std::max(p["dc"], 2 * b + p["collar"]);
+    const int passes = Passes(depth, p["ap_max"]);
+    double vf = p["fz"] * p["z_per_dc"] * dc * SpindleSpeed(p["v"], dc, p["nmax"]);
+    vf = std::min(vf, 1000 * p["q_max"] * passes / segment);
+    const double path = c.col + std::sqrt(b * (dc - b)) + p["l12"];
+    Basic out;
+    out.passes = faces * passes;
+    out.minutes = out.passes * path / vf + faces * p["t_index"] + faces / 2 * p["t_measure"]
+        + p["set_len"] * c.col;
+    out.massKg = barMass(d, c.col);
+    return out;
+}
+
 // Shaping: double strokes per minute from the stroke (length + overrun)
 // at cutting speed vc and return speed vr, at most nmax.
 double strokes(const TableParams &p, double length)
@@ -403,6 +438,7 @@ Model FindModel(const QString &name)
         {QStringLiteral("mill_saw"), millSaw},
         {QStringLiteral("mill_side"), millSide},
         {QStringLiteral("mill_arc"), millArc},
+        {QStringLiteral("mill_flats"), millFlats},
         {QStringLiteral("plane"), planeFlat},
         {QStringLiteral("plane_step"), planeStep},
         {QStringLiteral("plane_slot"), planeSlot},

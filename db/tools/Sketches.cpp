@@ -450,15 +450,34 @@ void contour(Canvas &c)
     c.dimH(116, 130, 108, c.label(2), false);
 }
 
+// A round bar milled to a square and to a hexagon, end on: the segments
+// milled away light red, the flats red, the width across flats above each;
+// then the bar from the side with its length.
 void polygon(Canvas &c)
 {
-    QPolygonF hexagon;
-    for (int i = 0; i < 6; ++i)
-        hexagon << QPointF(42 + 28 * std::cos(i * M_PI / 3), 62 + 28 * std::sin(i * M_PI / 3));
-    c.machinedFill(hexagon);
-    c.dimV(78, 62 - 24.2, 62 + 24.2, c.find({"宽度"}));
-    c.rect({100, 38, 40, 48}, QColor(235, 235, 235));
-    c.dimH(100, 140, 100, c.find({"长度"}), false);
+    const auto endView = [&c](QPointF o, int faces, const QString &name) {
+        const double r = 21;
+        c.p.setPen(QPen(kOutline, 1));
+        c.p.setBrush(QColor(240, 160, 160));
+        c.p.drawEllipse(o, r, r);
+        // Upright flats, so that the width across them lies level.
+        const double first = faces == 4 ? M_PI / 4 : M_PI / 2;
+        QPolygonF shape;
+        for (int i = 0; i < faces; ++i)
+            shape << o + QPointF(r * std::cos(first + 2 * M_PI * i / faces), r * std::sin(first + 2 * M_PI * i / faces));
+        c.p.setPen(QPen(kMachined, 2));
+        c.p.setBrush(QColor(225, 225, 225));
+        c.p.drawPolygon(shape);
+        const double flat = r * std::cos(M_PI / faces);
+        c.dimH(o.x() - flat, o.x() + flat, o.y() - r - 5, c.find({"宽度"}));
+        c.note(o + QPointF(-12, r + 12), name);
+    };
+    endView({28, 60}, 4, QStringLiteral("四方"));
+    endView({78, 60}, 6, QStringLiteral("六方"));
+    c.rect({112, 44, 32, 32}, QColor(235, 235, 235));
+    c.machined({{112, 44}, {144, 44}});
+    c.machined({{112, 76}, {144, 76}});
+    c.dimH(112, 144, 100, c.find({"长度"}), false);
 }
 
 void ring(Canvas &c)

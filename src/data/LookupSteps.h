@@ -400,11 +400,6 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
     {
         auto q = source.OpenAll(table);
         findRowBracket(dm, q, outerColumn, OuterLow, OuterHigh, Xouter);
-        // Below the first outer key the low corners would be rows of key 0,
-        // which no table has: the size lies outside the table.
-        if (OuterLow == 0 && Xouter < OuterHigh)
-            throw TarquillError(QStringLiteral("%1 %2 小于表“%3”中最小的 %1 %4，表中查不到！")
-                                    .arg(outerColumn, num(Xouter), table, num(OuterHigh)));
         findRowBracket(dm, q, innerColumn, InnerLow, InnerHigh, Xinner);
         findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, Xc);
     }
@@ -412,11 +407,14 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
     sayTable(dm, table, {outerColumn, innerColumn}, true,
              {BracketWords(outerWords, Xouter, OuterLow, OuterHigh), BracketWords(innerWords, Xinner, InnerLow, InnerHigh),
               BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
-    // A corner whose keys an earlier corner had is read again unsaid.
+    // A corner whose keys an earlier corner had is read again unsaid. Below
+    // the first outer key the low corners stand for outer key 0: they read as
+    // zero, as a row of key 0 does along the inner key, so the time shrinks
+    // in proportion to the outer size too.
     const auto corner = [&](double outer, double inner, bool again) {
         const TMuted muted(dm, again);
-        return readRow(dm, source, table, outerColumn, outer, innerColumn, inner, inner, Xc, ColLow, ColHigh,
-                       MinIndex);
+        return readRow(dm, source, table, outerColumn, outer, innerColumn, inner, outer == 0 ? 0 : inner, Xc,
+                       ColLow, ColHigh, MinIndex);
     };
     const bool oneInner = InnerLow == InnerHigh, oneOuter = OuterLow == OuterHigh;
     const double T1 = corner(OuterLow, InnerLow, false);

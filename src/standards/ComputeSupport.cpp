@@ -62,7 +62,6 @@ double lookUp(TdmData &dm, const TWorkItem &item, const QString &table, const st
         return mean;
     }
     case TItemLookup::NoStandard:
-    case TItemLookup::Notice:
         break;
     }
     return 0;
@@ -102,7 +101,19 @@ TQueryOutcome ComputeWorkItem(TProcess process, const TQueryState &state, TdmDat
 {
     const TWorkItem &item = WorkItemAt(process, state.itemIndex);
     TraceItem(dm, process, item, state);
-    std::array<double, 5> X{}; // by field number
+    std::array<double, kFacesArg + 1> X{}; // by field number
+    if (item.flats) {
+        // A typed shape that is neither choice would fall back unseen.
+        const std::optional<int> faces = FacesOf(state.flats);
+        if (!faces)
+            return TQueryOutcome{TNotice{QStringLiteral("四六方选择“%1”不是可选的值，请选择“%2”或“%3”！")
+                                             .arg(ShortText(state.flats), FlatsChoices().at(0), FlatsChoices().at(1)),
+                                         QStringLiteral("信息")},
+                                 std::nullopt};
+        X[kFacesArg] = *faces;
+        if (dm.Tracing())
+            dm.TraceLine(QStringLiteral("四六方选择“%1”：面数 %2").arg(state.flats.trimmed()).arg(*faces));
+    }
     for (int field : item.reads) {
         if (field == 0)
             break;
@@ -119,8 +130,6 @@ TQueryOutcome ComputeWorkItem(TProcess process, const TQueryState &state, TdmDat
         return *refused;
     if (item.lookup == TItemLookup::NoStandard)
         return NoStandard();
-    if (item.lookup == TItemLookup::Notice)
-        return TQueryOutcome{TNotice{item.notice, QStringLiteral("提示")}, QString()};
     std::array<double, 4> args{};
     for (size_t i = 0; i < args.size(); ++i) {
         const TItemArg &a = item.args[i];

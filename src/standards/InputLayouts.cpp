@@ -15,6 +15,7 @@ bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state)
     state.throughHole = false;
     state.taperedHole = false;
     state.angle19Checked = true;
+    state.flats = FlatsChoices().first();
     const TInputLayout *layout = InputLayoutFor(process, itemIndex);
     if (!layout)
         return false;
@@ -27,5 +28,5 @@ bool ApplyInputLayout(TProcess process, int itemIndex, TQueryState &state)
 TOptionControls OptionControlsFor(TProcess process, int itemIndex)
 {
     const TWorkItem &item = WorkItemAt(process, itemIndex);
-    return TOptionControls{item.angle, item.holes};
+    return TOptionControls{item.angle, item.holes, item.flats};
 }

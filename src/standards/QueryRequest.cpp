@@ -9,7 +9,7 @@
 const QStringList &RequestValueFields()
 {
     static const QStringList names{"process", "item", "in1", "in2", "in3", "in4",
-                                   "material", "roughness", "thread", "angle"};
+                                   "material", "roughness", "thread", "flats", "angle"};
     return names;
 }
 
@@ -69,6 +69,7 @@ void copyEntries(const From &from, To &to)
     to.material = from.material;
     to.roughness = from.roughness;
     to.thread = from.thread;
+    to.flats = from.flats;
     to.sizeTolerance = from.sizeTolerance;
     to.formTolerance = from.formTolerance;
     to.throughHole = from.throughHole;
@@ -95,6 +96,9 @@ bool SetRequestField(TQueryRequest &request, const QString &name, const QString 
         request.roughness = value;
     } else if (name == QLatin1String("thread")) {
         request.thread = value;
+    } else if (name == QLatin1String("flats")) {
+        // An empty cell is the default shape, as the window starts with it.
+        request.flats = value.trimmed().isEmpty() ? kFlatsDefault : value;
     } else if (name == QLatin1String("angle")) {
         const QString a = value.trimmed();
         if (a == QLatin1String("19") || a.isEmpty()) {
@@ -133,6 +137,8 @@ QString RequestField(const TQueryRequest &request, const QString &name)
         return request.roughness;
     if (name == QLatin1String("thread"))
         return request.thread;
+    if (name == QLatin1String("flats"))
+        return request.flats;
     if (name == QLatin1String("angle"))
         return QString::number(request.angle);
     TQueryRequest copy = request;

@@ -23,6 +23,7 @@ struct TQueryRequest
     QString material = kMaterialPrompt;
     QString roughness = QStringLiteral("3.2");
     QString thread = QStringLiteral("普通螺纹");
+    QString flats = kFlatsDefault;   // 四方 or 六方, read only where the work item offers the choice
     bool sizeTolerance = false;
     bool formTolerance = false;
     bool throughHole = false;

@@ -26,6 +26,10 @@ TFactors FactorsOf(const TIniFile &settings);
 // The material box's first entry: no material chosen yet.
 inline const QString kMaterialPrompt = QStringLiteral("选择加工材料");
 
+// The square/hexagon box's first choice: a square, also where a step
+// saved before the choice existed says nothing.
+inline const QString kFlatsDefault = QStringLiteral("四方");
+
 // Everything a query reads from the main window, as plain values, so the
 // computations run without a window (tests, command-line tools).
 struct TQueryState
@@ -38,6 +42,7 @@ struct TQueryState
     QString roughness = QStringLiteral("3.2");
     QString thread = QStringLiteral("普通螺纹");
     bool threadEnabled = false;   // cbLatheLW enabled
+    QString flats = kFlatsDefault; // cbMillingSLF as typed
     bool sizeTolerance = false;   // ckCC
     bool formTolerance = false;   // ckXW
     bool throughHole = false;     // ckGrinderTK

@@ -5,6 +5,7 @@
 #include "base/OutputFile.h"
 #include "standards/InputLayouts.h"
 #include "standards/ResultTail.h"
+#include "standards/WorkItems.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -117,6 +118,9 @@ void TTimeSheet::describe(TSheetStep &step, const QString &processKey, const TQu
             label += QStringLiteral("：");
         shown << label + state.inputs[i];
     }
+    // The shape is an input of the squares and hexagons as much as their sizes.
+    if (process && WorkItemAt(*process, state.itemIndex).flats)
+        shown << state.flats.trimmed();
     step.inputsText = shown.join(QLatin1Char(' '));
     if (process)
         step.optionsText = AppliedOptions(*process, state).join(QStringLiteral("、"));

@@ -81,14 +81,6 @@ TWorkItem noStandard(TFieldOrder reads, std::optional<TInputLayout> inputs)
     return item;
 }
 
-TWorkItem notice(const char *text, TFieldOrder reads, TInputLayout inputs)
-{
-    TWorkItem item = noStandard(reads, std::move(inputs));
-    item.lookup = Notice;
-    item.notice = QString::fromUtf8(text);
-    return item;
-}
-
 // Positions first..last; last 0: first and every position above.
 struct Range
 {
@@ -184,6 +176,11 @@ ProcessItems milling()
                           {ax("圆弧半径", "R"), ax("厚度"), ax("中心角", "", "°")});
     arc.refuses = {1, 3, 4};
     const TWorkItem surface = named(twoWay("L", x1, x3, x1x3, lengthWidth), {ax("长度", "L"), ax("宽度", "W")});
+    // Squares and hexagons: rows by the faces of the chosen shape and the
+    // width across flats, columns by the length.
+    TWorkItem flats = named(threeWay("面数", "宽度", TItemArg{kFacesArg}, x3, x1, x1x3, lengthWidth),
+                            {ax("面数", "", ""), ax("宽度"), ax("长度", "L")});
+    flats.flats = true;
     return expand(13, noStandard({1}, keep), {
         {1, 1, surface},
         {2, 4, named(threeWay("宽度", "深度", x2, x3, x1, x1x2x3, in("长度：", "宽度：", "深度：", "")),
@@ -196,7 +193,7 @@ ProcessItems milling()
         {8, 10, named(twoWay("L", x1, x3, x1x3, in("孔径：", "", "深度：", "")), {ax("孔径", "D"), ax("深度")})},
         {11, 11, arc},
         {12, 12, named(twoWay("L", x1, x3, x1x3, in("周长L：", "", "厚度H：", "")), {ax("周长", "L"), ax("厚度", "H")})},
-        {13, 13, notice("目前卧铣四、六方的工时计算还未完善！", {1}, lengthWidth)},
+        {13, 13, flats},
         {14, 0, noStandard({1}, lengthWidth)},
     });
 }
@@ -266,6 +263,20 @@ const ProcessItems &itemsOf(TProcess process)
 
 } // namespace
 
+const QStringList &FlatsChoices()
+{
+    static const QStringList choices{kFlatsDefault, QStringLiteral("六方")};
+    return choices;
+}
+
+std::optional<int> FacesOf(const QString &choice)
+{
+    const qsizetype at = FlatsChoices().indexOf(choice.trimmed());
+    if (at < 0)
+        return std::nullopt;
+    return at == 0 ? 4 : 6;
+}
+
 const TWorkItem &WorkItemAt(TProcess process, int position)
 {
     const ProcessItems &items = itemsOf(process);
@@ -282,7 +293,7 @@ std::span<const TWorkItem> ListedWorkItems(TProcess process)
     return std::span<const TWorkItem>(items.byPosition).first(items.listed);
 }
 
-bool HasTable(const TWorkItem &item) { return item.lookup != NoStandard && item.lookup != Notice; }
+bool HasTable(const TWorkItem &item) { return item.lookup != NoStandard; }
 
 QStringList TablesOf(const QString &name, const TWorkItem &item)
 {
@@ -310,8 +321,7 @@ TAxisWords AxisWordsOf(const TWorkItem &item, const QString &name, const QString
         break;
     }
     case MeanOfThree: arg = numeric ? 3 : key; break;
-    case NoStandard:
-    case Notice: break;
+    case NoStandard: break;
     }
     if (arg < 0 || item.axes[arg].name.isEmpty())
         return {numeric ? QStringLiteral("列") : column, QString(), QString()};
@@ -337,8 +347,7 @@ QStringList RowKeysOf(const TWorkItem &item, const QString &name, const QString 
     switch (item.lookup) {
     case OneWay: return {item.keys.first()};
     case LongPlusShort: return {item.keys.at(table == name + QStringLiteral("（短）") ? 1 : 0)};
-    case NoStandard:
-    case Notice: return {};
+    case NoStandard: return {};
     case TwoWay:
     case ThreeWay:
     case MeanOfThree: break;

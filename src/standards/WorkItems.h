@@ -26,7 +26,6 @@ inline constexpr std::array<TProcess, 6> kProcesses{TProcess::Lathe,   TProcess:
 // then the numeric columns, except for a list.
 enum class TItemLookup {
     NoStandard,    // no table: "该工步暂无工时定额！"
-    Notice,        // no table: the item's notice instead of a time
     OneWay,        // a list (keys, then Hour): bracket along keys[0], locate rows by keys.last()
     TwoWay,        // rows by keys[0]
     ThreeWay,      // rows by keys[0] and keys[1], one row for every combination
@@ -34,14 +33,23 @@ enum class TItemLookup {
     MeanOfThree,   // one table read along each of its three keys at one column, averaged
 };
 
-// One argument of the lookup: the number in input field `field` (1..4),
-// plus the number in field `plus` when given, times `times`.
+// One argument of the lookup: the number in input field `field` (1..4, or
+// kFacesArg), plus the number in field `plus` when given, times `times`.
 struct TItemArg
 {
     int field = 0;
     int plus = 0;
     int times = 1;
 };
+
+// A lookup argument that is no input field: the faces of the square or
+// hexagon chosen in cbMillingSLF.
+inline constexpr int kFacesArg = 5;
+
+// The choices of cbMillingSLF, the first the default, and the faces each
+// stands for; none for any other text (blanks around it aside).
+const QStringList &FlatsChoices();
+std::optional<int> FacesOf(const QString &choice);
 
 // Input fields (1..4) in order; 0 ends the list.
 using TFieldOrder = std::array<int, 4>;
@@ -68,7 +76,7 @@ struct TWorkItem
     std::optional<TInputLayout> inputs;
     bool angle = false; // the planing tool-angle buttons
     bool holes = false; // the internal-grinding hole boxes
-    QString notice;     // TItemLookup::Notice: the message (caption "提示")
+    bool flats = false; // the square/hexagon box; its faces are the argument kFacesArg
 };
 
 // The row of any position: below 1 (nothing chosen), a listed item, or a

@@ -155,6 +155,9 @@ void TfrmMain::closeEvent(QCloseEvent *e)
 void TfrmMain::ProcessExecute(QAction *action)
 {
     const QString key = action->data().toString();
+    // The shape belongs to one milling item: another process starts from
+    // the default, as a change of work item does.
+    ResetFlats();
     Guarded([this, &key] {
         LoadWorkItems(key);
         LoadMaterials(key);
@@ -194,7 +197,7 @@ void TfrmMain::cbWorksChange()
     ckGrinderZDK->setChecked(false);
     ckGrinderTJK->setChecked(false);
     rbPlanerAngle19->setChecked(true);
-    cbMillingSLF->setCurrentIndex(0);
+    ResetFlats();
 
     const QString name = cbWorks->currentText();
     const QString picture = WorkItemPicturePath(AppDir(), name);
@@ -241,6 +244,15 @@ void TfrmMain::LayoutInputs()
     ckGrinderTK->setEnabled(options.holes);
     ckGrinderZDK->setEnabled(options.holes);
     ckGrinderTJK->setEnabled(options.holes);
+    lblMillingSLF->setEnabled(options.flats);
+    cbMillingSLF->setEnabled(options.flats);
+}
+
+void TfrmMain::ResetFlats()
+{
+    // Text typed over the first choice goes too.
+    cbMillingSLF->setCurrentIndex(0);
+    cbMillingSLF->setEditText(cbMillingSLF->itemText(0));
 }
 
 TProcess TfrmMain::CheckedProcess() const
@@ -276,6 +288,7 @@ TQueryState TfrmMain::QueryState() const
     state.roughness = cbCC->currentText();
     state.thread = cbLatheLW->currentText();
     state.threadEnabled = cbLatheLW->isEnabled();
+    state.flats = cbMillingSLF->currentText();
     state.sizeTolerance = ckCC->isChecked();
     state.formTolerance = ckXW->isChecked();
     state.throughHole = ckGrinderTK->isChecked();

@@ -150,6 +150,8 @@ private:
     void FormClose();
     void ProcessExecute(QAction *action);
     void LayoutInputs();
+    // The square/hexagon box back to its first choice.
+    void ResetFlats();
     void OptionSettingExecute();
     void acHelpAboutExecute();
     void HelpContents1Execute();

@@ -5,6 +5,7 @@
 
 #include "base/Maker.h"
 #include "standards/QueryState.h"
+#include "standards/WorkItems.h"
 #include "ui/HintPanel.h"
 #include "ui/Icons.h"
 #include "ui/LabeledEdit.h"
@@ -396,7 +397,7 @@ void TfrmMain::buildRequirementsGroup(QWidget *work)
     cbMillingSLF->setEditable(true);
     cbMillingSLF->setInsertPolicy(QComboBox::NoInsert);
     cbMillingSLF->setGeometry(90, 112, 112, 22);
-    cbMillingSLF->addItems({QStringLiteral("四方"), QStringLiteral("六方")});
+    cbMillingSLF->addItems(FlatsChoices());
     cbMillingSLF->setCurrentIndex(0);
 
     auto makeCheck = [this](const char *name, const QString &text, int x, int y) {

@@ -40,9 +40,19 @@ private slots:
                                        << "滚花: standard-time table missing";
         QTest::newRow("stray table") << Spoil([](Sources &s) { s.standards.insert("多余", table(s, "滚花")); })
                                      << "多余: no work item uses this table";
-        QTest::newRow("table for an item without one")
-            << Spoil([](Sources &s) { s.standards.insert("卧铣四方、六方", table(s, "铣平面")); })
-            << "卧铣四方、六方: this work item has no table";
+        QTest::newRow("squares and hexagons need their table")
+            << Spoil([](Sources &s) { s.standards.remove("卧铣四方、六方"); })
+            << "卧铣四方、六方: standard-time table missing";
+        QTest::newRow("squares and hexagons keyed by 面数 and 宽度")
+            << Spoil([](Sources &s) { table(s, "卧铣四方、六方").header[0] = "宽度"; })
+            << "卧铣四方、六方: header must start with 面数,宽度";
+        // The allow-list excuses 面数 alone: the widths must still rise.
+        QTest::newRow("flats fall along the width")
+            << Spoil([](Sources &s) { table(s, "卧铣四方、六方").rows[1][2] = "1"; })
+            << "卧铣四方、六方: times fall as the key grows";
+        QTest::newRow("flats fall along 面数 needs the allow-list")
+            << Spoil([](Sources &s) { s.allowFalling.removeAll("卧铣四方、六方 面数"); })
+            << "卧铣四方、六方: times fall as the key grows";
         QTest::newRow("work item count") << Spoil([](Sources &s) { table(s, "镗").rows.removeLast(); })
                                          << "镗: 4 work items, the program expects 5";
         QTest::newRow("ragged row") << Spoil([](Sources &s) { table(s, "钻孔").rows[2].removeLast(); })
@@ -71,7 +81,7 @@ private slots:
                                                   << "精镗孔: times fall as the column grows in row 1";
         QTest::newRow("time falls along keys") << Spoil([](Sources &s) { table(s, "精镗孔").rows[1][1] = "0.5"; })
                                                << "精镗孔: times fall as the key grows";
-        QTest::newRow("deliberate fall needs the allow-list") << Spoil([](Sources &s) { s.allowFalling.clear(); })
+        QTest::newRow("deliberate fall needs the allow-list") << Spoil([](Sources &s) { s.allowFalling.removeAll("磨端面 key"); })
                                                               << "磨端面: times fall as the key grows";
         QTest::newRow("note for unknown item") << Spoil([](Sources &s) { table(s, "注释").rows[0][0] = "车外园"; })
                                                << "注释: note for unknown work item \"车外园\"";
@@ -134,6 +144,14 @@ private slots:
         QTest::newRow("the allow-list excuses the intended fall") << Spoil([](Sources &) {}) << "磨端面" << "";
         QTest::newRow("and only that")
             << Spoil([](Sources &s) { s.allowFalling.clear(); }) << "磨端面" << "磨端面: lookup falls as D grows";
+        // A key column named in the allow-list: that key alone may fall.
+        QTest::newRow("a hexagon below a square is allowed") << Spoil([](Sources &) {}) << "卧铣四方、六方" << "";
+        QTest::newRow("but not without the allow-list")
+            << Spoil([](Sources &s) { s.allowFalling.removeAll("卧铣四方、六方 面数"); }) << "卧铣四方、六方"
+            << "卧铣四方、六方: lookup falls as 面数 grows";
+        QTest::newRow("nor along the width")
+            << Spoil([](Sources &s) { table(s, "卧铣四方、六方").rows[1][2] = "1"; }) << "卧铣四方、六方"
+            << "卧铣四方、六方: lookup falls as 宽度 grows";
     }
     void lookupRule()
     {

@@ -115,6 +115,46 @@ private slots:
         QFAIL("row not found");
     }
 
+    // 卧铣四方、六方, rows by 面数 and 宽度 S, columns by the length; every
+    // cutter gives v_f = 0.06·0.18·1000·30/π = 103.13 mm/min.
+    void flatsCells_data()
+    {
+        QTest::addColumn<QString>("faces");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("expected");
+        // Square 30 × 100: D = 42.426, depth 6.213 in one pass, face 30,
+        // Dc = 2·30 + 60 = 120; 4 · (100 + √(30·90) + 3)/103.13 = 6.0102;
+        // index 4·0.4, measure 2·0.3, set 0.005·100: 8.7102; aux 4.0 + 4·0.1,
+        // load 1.0 + 0.05·1.1098 kg; ×1.08 = 15.299
+        QTest::newRow("四方 30×100") << "4" << "30" << 7 << "15.30";
+        // Hexagon 30 × 100: D = 34.641, depth 2.321, face 17.321, Dc = 94.641;
+        // 6 · (100 + √(17.321·77.321) + 3)/103.13 = 8.1213; index 2.4, measure
+        // 0.9, set 0.5: 11.9213; aux 4.0 + 0.6, load 1.0 + 0.05·0.7398; ×1.08 = 18.963
+        QTest::newRow("六方 30×100") << "6" << "30" << 7 << "18.96";
+        // Square 100 × 500: depth 20.711 in 3 passes of the segment 1426.99 mm²,
+        // v_f held at 40000·3/1426.99 = 84.093; Dc 260; 12 · (500 + √(100·160)
+        // + 3)/84.093 = 89.828; + 1.6 + 0.6 + 2.5 = 94.528; aux 4.0 + 1.2, load
+        // 1.0 + 0.05·61.654; ×1.08 = 112.115
+        QTest::newRow("四方 100×500") << "4" << "100" << 12 << "112.12";
+    }
+    void flatsCells()
+    {
+        QFETCH(QString, faces);
+        QFETCH(QString, width);
+        QFETCH(int, field);
+        QFETCH(QString, expected);
+        const CsvTable t = ReadCsv(dbDir() + QStringLiteral("/standards/卧铣四方、六方.csv"));
+        QCOMPARE(t.header.mid(0, 2), QStringList({QStringLiteral("面数"), QStringLiteral("宽度")}));
+        for (const QStringList &row : t.rows) {
+            if (row[0] == faces && row[1] == width) {
+                QCOMPARE(row[field], expected);
+                return;
+            }
+        }
+        QFAIL("row not found");
+    }
+
     // A 110 mm pass at v_f 191 mm/min: (110 + 4)/190.99 = 0.597 min of basic time.
     void millingPassBasicTime()
     {

@@ -352,6 +352,7 @@ private slots:
         QTest::newRow("untyped: on a text key") << "two" << "U" << "D" << 20.0 << "";
         QTest::newRow("keys out of order") << "two" << "K" << "D" << 15.0 << "";
         QTest::newRow("two keys, untyped") << "three" << "W" << "D" << 15.0 << "";
+        QTest::newRow("two keys, below the first outer key") << "three" << "W" << "D" << 5.0 << "";
         QTest::newRow("list located by text keys") << "one" << "E" << "L" << 15.0 << "";
         QTest::newRow("list, number where text is") << "one" << "E" << "L" << 25.0 << "";
         for (const char *material : {"932.883578", " 3.2", "3.2", "3.20", "abc", "ABC", "1e0", "x"}) {

@@ -178,6 +178,33 @@ private slots:
         QCOMPARE(bytesOf(again), bytesOf(file));
     }
 
+    // 卧铣四方、六方 carries its shape: in the step's inputs and its file; a
+    // file saved before the shape was asked for reads as a square. Square
+    // and hexagon 30 × 100 of the shipped table: 15.30 and 18.96 min.
+    void squaresAndHexagons()
+    {
+        TTimeSheet sheet;
+        TQueryRequest hexagon = request("铣", "卧铣四方、六方", "100", "30");
+        hexagon.flats = QStringLiteral("六方");
+        sheet.AddStep(hexagon, session->Run(hexagon, false));
+        QCOMPARE(sheet.Value(0, sheetcol::Minutes), QStringLiteral("19"));
+        QCOMPARE(sheet.Line(0).inputs, QStringLiteral("长度：100 宽度：30 六方"));
+        QCOMPARE(sheet.Value(0, QStringLiteral("flats")), QStringLiteral("六方"));
+        QString error;
+        const std::optional<TTimeSheet> again = TTimeSheet::FromCsv(sheet.ToCsv(), error);
+        QVERIFY2(again, qPrintable(error));
+        QCOMPARE(again->Value(0, QStringLiteral("flats")), QStringLiteral("六方"));
+
+        std::optional<TTimeSheet> old = TTimeSheet::FromCsv(
+            "process,item,in1,in3,material,quantity,minutes,error\n铣,卧铣四方、六方,100,30,碳钢,2,,\n", error);
+        QVERIFY2(old, qPrintable(error));
+        QCOMPARE(old->Recompute(session->Runner()), std::optional<int>(1));
+        QCOMPARE(old->Value(0, sheetcol::Minutes), QStringLiteral("15.3"));
+        QCOMPARE(old->Line(0).inputs, QStringLiteral("长度：100 宽度：30 四方"));
+        QCOMPARE(old->Value(0, QStringLiteral("flats")), QStringLiteral("四方"));
+        QCOMPARE(old->TotalMinutes(), 30.6);
+    }
+
     // A newer or hand-edited file: unknown columns kept where they stand, a
     // row the query path refuses kept with its error.
     void foreignColumnsAndBadRows()

@@ -57,3 +57,9 @@ void typeInto(TfrmMain &frm, const QString &values)
             QTest::keyClicks(fields[i], parts[i]);
     }
 }
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}

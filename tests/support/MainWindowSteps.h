@@ -21,3 +21,7 @@ QString layoutOf(TfrmMain &frm);
 
 // Types "in1|in2|in3|in4" into the four fields, each cleared first.
 void typeInto(TfrmMain &frm, const QString &values);
+
+// Types text into a widget as key presses, one per character; unlike
+// QTest::keyClicks also characters no key of a Latin keyboard gives (四方).
+void typeText(QWidget *widget, const QString &text);
