@@ -242,13 +242,17 @@ Basic mill(const TableParams &p, double length, double ae, double ap)
     // Below the cutter fz_from the feed of that cutter: see 铣直角沟槽.
     const double feedAt = std::max(dc, p.Or("fz_from", 0));
     double vf = (p["fz"] + p.Or("fzd", 0) * feedAt) * p["z"] * SpindleSpeed(p["v"], feedAt, p["nmax"]);
+    // Equal passes across and through: each takes its share of ae and ap.
+    const int across = Passes(ae, aeMax), through = Passes(ap, apMax);
     if (p.Has("q_max"))
-        vf = std::min(vf, 1000 * p["q_max"] / (std::min(ae, aeMax) * std::min(ap, apMax)));
+        vf = std::min(vf, 1000 * p["q_max"] / (ae / across * ap / through));
     // Fed by hand along a scribed line or round a rotary table.
     vf = std::min(vf, p.Or("vf_max", vf));
     Basic b;
-    b.passes = Passes(ae, aeMax) * Passes(ap, apMax);
-    b.minutes = b.passes * (length + p["l12"]) / vf;
+    // A saw or side cutter enters along its arc: √(ae·(Dc − ae)) more.
+    const double arcIn = p.Or("arc_in", 0) != 0 ? std::sqrt(std::min(ae, aeMax) * (dc - std::min(ae, aeMax))) : 0;
+    b.passes = across * through;
+    b.minutes = b.passes * (length + p["l12"] + arcIn) / vf;
     return b;
 }
 
@@ -322,13 +326,13 @@ Basic planeFlat(const TableParams &p, const CellInput &c)
 }
 
 // A step of height h (row), length L (key2) and width w (col): roughed in
-// layers and at a cross feed that grow with the step (ap_k·h within ap and
+// layers and at a cross feed that grow with the step (ap + ap_k·h up to
 // ap_max, f + f_k·w up to f_max), then one finishing layer fin_ap at f_fin.
 Basic planeStep(const TableParams &p, const CellInput &c)
 {
     const double h = c.row, w = c.col;
     const double fin = std::min(p["fin_ap"], h);
-    const double apRough = std::clamp(p["ap_k"] * h, p["ap"], p["ap_max"]);
+    const double apRough = std::min(p["ap"] + p["ap_k"] * h, p["ap_max"]);
     const double fRough = std::min(p["f"] + p["f_k"] * w, p["f_max"]);
     const int rough = h > fin ? Passes(h - fin, apRough) : 0;
     const double cross = w + p["b_over"], n = strokes(p, c.key2);
