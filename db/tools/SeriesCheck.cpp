@@ -81,6 +81,13 @@ QVector<QVector<int>> keyRuns(const CsvTable &t, bool twoKeys)
 
 void checkTable(const Sources &s, const CsvTable &t, const TWorkItem &item, QStringList &out)
 {
+    // A ragged or empty table is the cell rules' to report.
+    if (t.rows.isEmpty())
+        return;
+    for (const QStringList &row : t.rows) {
+        if (row.size() != t.header.size())
+            return;
+    }
     const QStringList allowed = AllowedFalls(s, t.name);
     const int start = KeyFields(item).size();
     const bool list = item.lookup == TItemLookup::OneWay;

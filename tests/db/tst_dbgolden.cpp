@@ -28,19 +28,21 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("expected");
         // n = 1000·100/(π·50) = 636.62; basic 2·(100 + 4)/(636.62·0.3) = 1.0891;
-        // aux 0.9 + 2·0.05; load 0.5 + 0.02·1.5413 kg; ×1.08 = 2.8298
-        QTest::newRow("车外圆 Ø50×100") << "车外圆" << "50" << 4 << "2.83";
+        // aux 0.9 + 2·0.05; handling 0.5 (1.54 kg, the band to 2 kg); ×1.08 = 2.7962
+        QTest::newRow("车外圆 Ø50×100") << "车外圆" << "50" << 4 << "2.80";
         // One speed for the cut, n = 636.62: two passes 2·(25 + 2)/(636.62·0.25)
         // = 0.33930; + aux 0.5 + 2·0.05, load 0.5; ×1.08 = 1.5545
         QTest::newRow("车端面 Ø50") << "车端面" << "50" << 1 << "1.55";
         // n = 40000/(π·50) = 254.65; (25 + 2)/(254.65·0.08) = 1.32535; aux 0.4 + 0.05,
-        // load 0.3; ×1.08 = 2.2414
-        QTest::newRow("切断 Ø50") << "切断" << "50" << 1 << "2.24";
+        // handling 0.5 (no size given: the lightest lathe band); ×1.08 = 2.4574
+        QTest::newRow("切断 Ø50") << "切断" << "50" << 1 << "2.46";
         // p 2.5, n = 12000/(π·20) = 190.99, passes ceil(1.5335/0.15) + 2 = 13;
         // 13·((50 + 6)/(190.99·2.5) + 0.08) = 2.5647; aux 1 + 0.26, load 0.5; ×1.08 = 4.6707
         QTest::newRow("车外螺纹 M20×50") << "车外螺纹" << "20" << 4 << "4.67";
-        // 3 layers · 50·100/3000 = 5; + aux 1.0 + load 0.3; ×1.10 = 6.93
-        QTest::newRow("锉平面 50×100") << "锉平面" << "50" << 6 << "6.93";
+        // A = 5000 mm²: rough 0.25 mm at 200 mm³/min 6.25, fine 0.05 at 50 mm³/min
+        // 5.0, checks (3 + 5000/5000)·0.3 = 1.2; aux 1.0; handling 0.3 (plate
+        // 100×50×12.5, 0.49 kg); ×1.10 = 15.125
+        QTest::newRow("锉平面 50×100") << "锉平面" << "50" << 6 << "15.13";
         // v 30 with the HSS end mill: v_f = 0.1·4·477.46 = 190.99; (100 + 4)/190.99
         // = 0.54454; aux 1.1, load 1; ×1.08 = 2.8561
         QTest::newRow("铣侧面 100×20") << "铣侧面" << "100" << 3 << "2.86";
@@ -48,10 +50,11 @@ private slots:
         // aux 1.2, load 1; ×1.08 = 16.753
         QTest::newRow("刨平面 100×200") << "刨平面" << "100" << 4 << "16.75";
         // n_w = 127.32, 17 passes · 120/(127.32·16) = 1.0014; aux 1.5;
-        // load 0.8 + 0.02·1.5413; ×1.09 = 3.6321
-        QTest::newRow("磨外圆 Ø50×100") << "磨外圆" << "50" << 3 << "3.63";
-        // n = 190.99, 2·105/(190.99·0.3) = 3.6652; aux 2.6, load 3; ×1.08 = 10.006
-        QTest::newRow("粗镗孔 Ø100×100") << "粗镗孔" << "100" << 5 << "10.01";
+        // between centres 0.8 (1.54 kg); ×1.09 = 3.5985
+        QTest::newRow("磨外圆 Ø50×100") << "磨外圆" << "50" << 3 << "3.60";
+        // n = 190.99, 2·105/(190.99·0.3) = 3.6652; aux 2.6; the box 350 mm on
+        // edge, 0.3 of it metal: 101 kg, handling 6.5; ×1.08 = 13.786
+        QTest::newRow("粗镗孔 Ø100×100") << "粗镗孔" << "100" << 5 << "13.79";
         // Follows 粗镗孔 without a second load: n = 318.31, (100 + 5)/(318.31·0.1)
         // = 3.29867; aux 3.0 + 0.3; ×1.08 = 7.1266
         QTest::newRow("精镗孔 Ø100×100") << "精镗孔" << "100" << 5 << "7.13";
@@ -59,11 +62,13 @@ private slots:
         // (0.1/0.005 + 10)/63.662 = 0.47124; aux 1.0, load 0.5; ×1.09 = 2.1487
         QTest::newRow("磨端面 Ø50/Ø100") << "磨端面" << "50" << 7 << "2.15";
         // 13 rough passes of 6 strokes (fc 20 over 120), 5 + 2 finishing of 12
-        // (fc 10): 162 strokes × 230/15000 = 2.484; aux 1.0, load 0.5; ×1.09 = 4.3426
-        QTest::newRow("磨平面 200×100") << "磨平面" << "200" << 6 << "4.34";
+        // (fc 10): 162 strokes × 230/15000 = 2.484; aux 1.0; handling 0.6 (plate
+        // 200×100×25, 3.9 kg); ×1.09 = 4.4516
+        QTest::newRow("磨平面 200×100") << "磨平面" << "200" << 6 << "4.45";
         // N = 39.0625; centre 4·104/0.2 = 2080 strokes, flanks 4·(8/sin 55° + 4)/0.1
-        // = 550.65; 67.345 min; aux 3.0 + 8·0.1, load 1; ×1.08 = 77.916
-        QTest::newRow("刨燕尾槽 100×200") << "刨燕尾槽" << "100" << 4 << "77.92";
+        // = 550.65; 67.345 min; aux 3.0 + 8·0.1; handling 1.8 (block 200×150×58,
+        // 13.7 kg); ×1.08 = 78.781
+        QTest::newRow("刨燕尾槽 100×200") << "刨燕尾槽" << "100" << 4 << "78.78";
         // Key width 10, depth t1 5; N = 60 (capped); (5 + 1)/(60·0.08) = 1.25;
         // aux 1.5 + 0.1, load 1; ×1.08 = 4.158
         QTest::newRow("刨键槽 b10×100") << "刨键槽" << "10" << 5 << "4.16";
@@ -72,25 +77,33 @@ private slots:
         // = 2.09958; aux 0.8 + 4·0.05, load 0.1; ×1.08 = 4.7834
         QTest::newRow("车外圆弧 R20 Ø120") << "车外圆弧" << "20" << 6 << "4.78";
         // Groove 10 deep lies in a Ø80 part: n = 40000/(π·80) = 159.15,
-        // (10 + 1)/(159.15·0.08) = 0.86394; aux 0.5 + 0.03, load 0.3; ×1.08 = 1.8295
-        QTest::newRow("车槽 10×4") << "车槽" << "10" << 3 << "1.83";
-        // Three hand taps advancing 16 mm/min: 3·(63/16·1.25 + 0.2 + 0.48)
-        // = 16.80563; aux 0.8, load 0.3; ×1.10 = 19.696
-        QTest::newRow("攻螺纹 M48×60") << "攻螺纹" << "48" << 8 << "19.70";
-        // One die pass at 14 mm/min: 22/14·1.25 + 0.2 + 0.1 = 2.26429; aux 0.8,
-        // load 0.3; ×1.10 = 3.7007
-        QTest::newRow("套螺纹 M10×20") << "套螺纹" << "10" << 4 << "3.70";
+        // (10 + 1)/(159.15·0.08) = 0.86394; aux 0.5 + 0.03; handling 0.5 (the
+        // lightest band); ×1.08 = 2.0455
+        QTest::newRow("车槽 10×4") << "车槽" << "10" << 3 << "2.05";
+        // Three hand taps at 0.055 + 0.0004·48 = 0.0742 min/mm over 63 mm,
+        // out in a quarter of it: 3·(4.6746·1.25 + 0.2 + 0.48) = 19.56975;
+        // aux 0.8, handling 0.3; ×1.10 = 22.737
+        QTest::newRow("攻螺纹 M48×60") << "攻螺纹" << "48" << 8 << "22.74";
+        // One die at 0.04 + 0.003·10 = 0.07 min/mm over 22 mm: 1.54·1.25 + 0.2
+        // + 0.1 = 2.225; aux 0.8, handling 0.3; ×1.10 = 3.6575
+        QTest::newRow("套螺纹 M10×20") << "套螺纹" << "10" << 4 << "3.66";
         // W 50 over 200: 8 rough layers of 4 strokes (20 over 70), 5 + 2 finishing
-        // of 7 (10 over 70): 81 strokes × 230/15000 = 1.242; aux 1.5, load 0.5;
-        // ×1.09 = 3.5338
-        QTest::newRow("磨台阶面 W50×200") << "磨台阶面" << "50" << 4 << "3.53";
+        // of 7 (10 over 70): 81 strokes × 230/15000 = 1.242; aux 1.0, set-up
+        // 2 + 0.02·50 = 3.0, handling 0.8 (block 200×75×75, 8.8 kg); ×1.09 = 6.5858
+        QTest::newRow("磨台阶面 W50×200") << "磨台阶面" << "50" << 4 << "6.59";
         // W 20 over 100: 15 + 2 layers of 3 strokes (10 over 30): 51 × 120/12000
-        // = 0.51; aux 2.0, load 0.5; ×1.09 = 3.2809
-        QTest::newRow("磨直槽 W20×100") << "磨直槽" << "20" << 4 << "3.28";
+        // = 0.51; aux 1.0, set-up 3 + 0.05·20 = 4.0, handling 0.6 (block
+        // 100×60×60, 2.8 kg); ×1.09 = 6.6599
+        QTest::newRow("磨直槽 W20×100") << "磨直槽" << "20" << 4 << "6.66";
         // 90° V 20 wide, 10 deep, 300 long: N = 27.574; 4 layers · (10 + 4)/0.4
         // = 140 strokes, flanks 2·(14.142 + 4)/0.2 = 181.42; 11.657 min; aux 2.0
-        // + 6·0.1, load 1; ×1.08 = 16.477
-        QTest::newRow("刨V形槽 20×300") << "刨V形槽" << "20" << 5 << "16.48";
+        // + 6·0.1, handling 1.3 (block 300×70×60, 9.9 kg); ×1.08 = 16.802
+        QTest::newRow("刨V形槽 20×300") << "刨V形槽" << "20" << 5 << "16.80";
+        // Step 5 high, 150 long, 20 wide: N = 1000/(190·(1/15 + 1/25)) = 49.342;
+        // roughing 4.5 in layers of 3 + 0.1·5 = 3.5 (two) at 0.3 + 0.005·20 = 0.4:
+        // 2·24/(49.342·0.4) = 2.4320, finishing 24/(49.342·0.3) = 1.6213; aux
+        // 1.0 + 3·0.1, handling 1.0 (block 150×70×55, 4.5 kg); ×1.08 = 6.8618
+        QTest::newRow("刨台阶 h5 L150 w20") << "刨台阶" << "5,150" << 4 << "6.86";
         // Bore Ø20 through 50 (2 passes at 1273.24 rev/min) = 0.41626; open to
         // Ø26 over 40 (2 passes at 979.42) = 0.43905; aux 1.2 + 0.2, load 0.5;
         // ×1.08 = 2.9757
@@ -107,7 +120,8 @@ private slots:
         QFETCH(QString, expected);
         const CsvTable t = ReadCsv(dbDir() + QStringLiteral("/standards/") + table + QStringLiteral(".csv"));
         for (const QStringList &row : t.rows) {
-            if (row[0] == key) {
+            // A grid's row by both its keys ("5,150").
+            if (QStringList(row.mid(0, key.count(QLatin1Char(',')) + 1)).join(QLatin1Char(',')) == key) {
                 QCOMPARE(row[field], expected);
                 return;
             }
