@@ -61,12 +61,12 @@ def shaper_n(stroke):
 rows = []
 
 
-def row(process, item, ins, parts, allowance, flats=""):
+def row(process, item, ins, steps, allowance, flats=""):
     ins = list(ins) + [""] * (4 - len(ins))
-    op = sum(m for _, m in parts)
+    op = sum(m for _, m in steps)
     extra = op * allowance
     est = op + extra
-    text = "，".join(f"{t} {m:.2f}" for t, m in parts)
+    text = "，".join(f"{t} {m:.2f}" for t, m in steps)
     text += f"，作业时间 {op:.2f}，布置与休息 {round(allowance * 100):d} % {extra:.2f}"
     assert "," not in text, text
     rows.append([process, str(item)] + [str(x) for x in ins] + [flats, f"{est:.2f}", text])
@@ -163,11 +163,11 @@ for D, L, kg, setup, unload, trial, ret in [
 for t, b, plunges, clean, aux in [(3, 4, 1, 0.0, 1.15), (10, 20, 5, 1.0, 2.0), (20, 30, 8, 2.3, 2.6)]:
     Dw = max(50, 8 * t)
     n = speed(40, Dw, CA6140)
-    parts = [cut(plunges, t + 1, n, 0.08, f"切入（工件按 Ø{Dw}）")]
+    steps = [cut(plunges, t + 1, n, 0.08, f"切入（工件按 Ø{Dw}）")]
     if clean:
-        parts.append(("槽底横向修光", clean))
-    parts.append(("对刀（量轴向位置）、测量槽宽槽深、开停车、逐刀移位", aux))
-    row("车", 8, [t, "", b], parts, M)
+        steps.append(("槽底横向修光", clean))
+    steps.append(("对刀（量轴向位置）、测量槽宽槽深、开停车、逐刀移位", aux))
+    row("车", 8, [t, "", b], steps, M)
 
 # 9 外圆倒角: D, a (a <= D/4). Same setting as the turning; v 80, f 0.2.
 for D, a, aux in [(20, 1, 0.4), (50, 2, 0.5), (150, 5, 0.6)]:
@@ -305,21 +305,21 @@ def zspeed(v, d):
 for d, L, aux, retracts in [(3, 5, 0.8, 0), (10, 20, 0.9, 0), (30, 60, 1.1, 1), (40, 80, 1.4, 2)]:
     n = zspeed(20, d)
     f = lower(ZFEED, 0.02 + 0.008 * d)
-    parts = [cut(1, L + 0.3 * d + 2 + (1 if d < 10 else 3), n, f, "钻削（含钻尖、引入、钻透）"),
+    steps = [cut(1, L + 0.3 * d + 2 + (1 if d < 10 else 3), n, f, "钻削（含钻尖、引入、钻透）"),
              ("装钻头、摇臂主轴箱移位对准样冲眼、开停车、检查", aux)]
     if retracts:
-        parts.append((f"退屑 {retracts} 次", retracts * 0.25))
-    row("钳", 1, [d, "", L], parts, BENCH)
+        steps.append((f"退屑 {retracts} 次", retracts * 0.25))
+    row("钳", 1, [d, "", L], steps, BENCH)
 
 # 2 钻盲孔: d, L. Same cutting, no break-through; depth stop; depth measured.
 for d, L, aux, retracts in [(10, 20, 1.4, 0), (30, 60, 1.6, 1), (40, 80, 1.8, 2)]:
     n = zspeed(20, d)
     f = lower(ZFEED, 0.02 + 0.008 * d)
-    parts = [cut(1, L + 0.3 * d + 2, n, f, "钻削（含钻尖、引入）"),
+    steps = [cut(1, L + 0.3 * d + 2, n, f, "钻削（含钻尖、引入）"),
              ("装钻头、对准、调深度挡块、开停车、测孔深", aux)]
     if retracts:
-        parts.append((f"退屑 {retracts} 次", retracts * 0.25))
-    row("钳", 2, [d, "", L], parts, BENCH)
+        steps.append((f"退屑 {retracts} 次", retracts * 0.25))
+    row("钳", 2, [d, "", L], steps, BENCH)
 
 # 3 扩孔: D, L. v 18, f 0.1 + 0.01 D (lower step).
 for D, L, aux in [(20, 30, 1.0), (50, 80, 1.2)]:
@@ -429,16 +429,16 @@ for d, L, f, checks, check_each, aux in [(6, 25, 0.1, 2, 0.5, 0.8), (10, 40, 0.1
 # 13 攻螺纹: M, L. Hand tapping about 16 mm/min with the first tap, the next tap faster;
 # backing out at about twice the speed; tap change.
 def tapping(Mx, P, L, taps, aux_list):
-    parts = []
+    steps = []
     lead = 3 * P
-    parts.append((f"头锥攻入 {g(L + lead)} mm／{16 if Mx >= 6 else 12} mm/min", (L + lead) / (16 if Mx >= 6 else 12)))
+    steps.append((f"头锥攻入 {g(L + lead)} mm／{16 if Mx >= 6 else 12} mm/min", (L + lead) / (16 if Mx >= 6 else 12)))
     if taps >= 2:
-        parts.append((f"二锥 {L} mm／{20 if taps == 3 else 24} mm/min", L / (20 if taps == 3 else 24)))
+        steps.append((f"二锥 {L} mm／{20 if taps == 3 else 24} mm/min", L / (20 if taps == 3 else 24)))
     if taps >= 3:
-        parts.append((f"三锥 {L} mm／24 mm/min", L / 24))
-    parts.append((f"退出 {taps} 次", taps * (L / P) / (40 if Mx < 30 else 10) + taps * 0.1))
-    parts += aux_list
-    row("钳", 13, [Mx, "", L], parts, BENCH)
+        steps.append((f"三锥 {L} mm／24 mm/min", L / 24))
+    steps.append((f"退出 {taps} 次", taps * (L / P) / (40 if Mx < 30 else 10) + taps * 0.1))
+    steps += aux_list
+    row("钳", 13, [Mx, "", L], steps, BENCH)
 
 
 tapping(3, 0.5, 6, 1, [("对正（角尺）", 0.3), ("加油与清屑", 0.2), ("塞规检查", 0.3)])
@@ -450,12 +450,12 @@ tapping(48, 5, 60, 3, [("对正（角尺）", 0.8), ("换锥 2 次", 1.0), ("加
 # 14 套螺纹: M, L. Hand die about 14 mm/min; M24 and up in two passes (the second faster);
 # backing out at 60 r/min below M10, 30 r/min from M10.
 def die(Mx, P, L, passes, aux_list):
-    parts = [(f"套入 {L} mm／14 mm/min", L / 14.0)]
+    steps = [(f"套入 {L} mm／14 mm/min", L / 14.0)]
     if passes == 2:
-        parts.append((f"二次套 {L} mm／20 mm/min", L / 20.0))
-    parts.append((f"退出 {passes} 次", passes * ((L / P) / (60.0 if Mx < 10 else 30.0) + 0.1)))
-    parts += aux_list
-    row("钳", 14, [Mx, "", L], parts, BENCH)
+        steps.append((f"二次套 {L} mm／20 mm/min", L / 20.0))
+    steps.append((f"退出 {passes} 次", passes * ((L / P) / (60.0 if Mx < 10 else 30.0) + 0.1)))
+    steps += aux_list
+    row("钳", 14, [Mx, "", L], steps, BENCH)
 
 
 die(3, 0.5, 8, 1, [("台虎钳夹持与卸下", 0.3), ("倒角检查与对正", 0.3), ("加油清屑", 0.15), ("环规检查", 0.3)])
@@ -489,12 +489,12 @@ for L, B, kg, load, tset, meas in [(50, 30, 0.5, 0.8, 0.5, 0.3), (100, 50, 2, 1.
     strips = math.ceil(B / 75.0 - 1e-9)
     w = B / strips
     travel = L + 50 + 0.5 * (100 - math.sqrt(100 ** 2 - w ** 2)) + 5
-    parts = [feedcut(strips, round(travel, 1), vf),
+    steps = [feedcut(strips, round(travel, 1), vf),
              (f"装夹与卸下（约 {g(kg)} kg{'，行车，压板' if kg > 25 else '，台虎钳'}）", load),
              ("对刀", tset), ("开停车", 0.2 if kg < 25 else 0.3),
              (f"回程{'与横移' if strips > 1 else ''}", strips * (0.2 if L < 200 else 0.5)),
              ("测量", meas)]
-    row("铣", 1, [L, "", B], parts, M)
+    row("铣", 1, [L, "", B], steps, M)
 
 
 # 2 铣台阶: L, b, t. HSS end mill 4 teeth, dc = max(20, 4/3 b), v 30, fz 0.035 + 0.00125 dc,
