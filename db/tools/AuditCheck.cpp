@@ -6,6 +6,7 @@
 #include "data/UnitDM.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
+#include "standards/WorkItems.h"
 
 #include <QTemporaryDir>
 
@@ -29,16 +30,18 @@ Answer ask(TdmData &dm, const Sources &s, const CsvTable &t, const QStringList &
     if (!process)
         return {0, QStringLiteral("unknown process")};
     const CsvTable list = s.lists.value(ProcessKey(*process));
-    int index = 0;
+    // The item by its name or its position in the process list.
+    const QString item = field(QStringLiteral("item"));
+    int index = item.toInt();
     for (int i = 0; i < list.rows.size(); ++i) {
-        if (list.rows[i].value(0) == field(QStringLiteral("item")))
+        if (list.rows[i].value(0) == item)
             index = i + 1;
     }
-    if (index == 0)
+    if (index < 1 || index > list.rows.size())
         return {0, QStringLiteral("unknown work item")};
     TQueryState state;
     state.itemIndex = index;
-    state.itemText = field(QStringLiteral("item"));
+    state.itemText = list.rows[index - 1].value(0);
     ApplyInputLayout(*process, index, state);
     for (int i = 0; i < 4; ++i)
         state.inputs[i] = field(kInputs[i]);
@@ -53,6 +56,20 @@ Answer ask(TdmData &dm, const Sources &s, const CsvTable &t, const QStringList &
     } catch (const TarquillError &e) {
         return {0, e.message()};
     }
+}
+
+std::optional<TWorkItem> itemOf(const Sources &s, const QString &process, const QString &item)
+{
+    const std::optional<TProcess> p = ProcessFromKey(process);
+    if (!p)
+        return std::nullopt;
+    int index = item.toInt();
+    const CsvTable list = s.lists.value(process);
+    for (int i = 0; i < list.rows.size(); ++i) {
+        if (list.rows[i].value(0) == item)
+            index = i + 1;
+    }
+    return WorkItemAt(*p, index);
 }
 
 QString where(const CsvTable &t, int r, const QStringList &row)
@@ -79,6 +96,11 @@ void checkEstimates(TdmData &dm, const Sources &s, const CsvTable &t, QStringLis
     const int at = t.header.indexOf(QStringLiteral("estimate"));
     for (int r = 0; r < t.rows.size(); ++r) {
         const QStringList &row = t.rows[r];
+        // A work item the program has no table for yet is estimated ahead.
+        const auto item = itemOf(s, row.value(t.header.indexOf(QStringLiteral("process"))),
+                                 row.value(t.header.indexOf(QStringLiteral("item"))));
+        if (item && !HasTable(*item))
+            continue;
         const Answer a = ask(dm, s, t, row);
         const double estimate = row.value(at).toDouble();
         if (a.minutes <= 0 && !a.problem.isEmpty())

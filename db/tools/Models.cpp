@@ -127,14 +127,16 @@ Basic groove(const TableParams &p, const CellInput &c)
 }
 
 // Single-point threading: feed = pitch, passes from the thread depth, each
-// pass followed by a return.
+// pass followed by a return: the spindle reversed ("back" times the cut)
+// and t_return to withdraw and reset.
 Basic thread(const TableParams &p, const CellInput &c)
 {
     const double pitch = CoarsePitch(c.row);
     const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
     Basic b;
     b.passes = Passes(p["depth_k"] * pitch, p["ap"]) + int(p["spring"]);
-    b.minutes = b.passes * ((c.col + p["l12"]) / (n * pitch) + p["t_return"]);
+    // Back with the spindle reversed: "back" times the cut.
+    b.minutes = b.passes * ((c.col + p["l12"]) / (n * pitch) * (1 + p.Or("back", 0)) + p["t_return"]);
     return b;
 }
 
@@ -204,6 +206,7 @@ Basic face(const TableParams &p, const CellInput &c)
     Basic b;
     b.passes = layerPasses(p);
     b.minutes = b.passes * (c.row / 2 + p["l12"]) / (n * p["f"]);
+    b.massKg = BarMass(c.row, p.Or("len_ratio", 0) * c.row); // a disc len_ratio·D thick
     return b;
 }
 
@@ -442,7 +445,7 @@ Basic grindRound(const TableParams &p, const CellInput &c)
 {
     const double nw = SpindleSpeed(p["vw"], c.row, p["nmax"]);
     Basic b;
-    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
+    b.passes = Passes(p["allow"] + p.Or("allow_d", 0) * c.row, p["ap"]) + int(p["spark"]);
     b.minutes = b.passes * (c.col + p["l12"]) / (nw * (p["fa"] + p.Or("fad", 0) * c.row));
     b.massKg = PartAround(p, c.row, c.col);
     return b;

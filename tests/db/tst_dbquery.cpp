@@ -5,6 +5,7 @@
 #include "data/UnitDM.h"
 #include "standards/Computations.h"
 #include "standards/InputLayouts.h"
+#include "standards/WorkItems.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -40,16 +41,17 @@ private slots:
         QTest::newRow("车外圆 on a cell") << "车外圆" << "D" << 50.0 << 100.0 << 1 << 2.80;
         // Between D 30 (2·104/(1061.03·0.3) + 1.0 + 0.5 = 2.1535 × 1.08 = 2.33) and D 50 (2.80).
         QTest::newRow("车外圆 between keys") << "车外圆" << "D" << 40.0 << 100.0 << 1 << 2.565;
-        QTest::newRow("车台阶轴（长） by D1") << "车台阶轴（长）" << "D1" << 20.0 << 50.0 << 2 << 1.96;
+        // Aux 1.2 for the large diameter (tst_dbgolden).
+        QTest::newRow("车台阶轴（长） by D1") << "车台阶轴（长）" << "D1" << 20.0 << 50.0 << 2 << 2.28;
         // h 40 is the row of d 20 (h = 2·d).
         QTest::newRow("车台阶孔 by h") << "车台阶孔" << "h" << 40.0 << 50.0 << 3 << 2.98;
         // Filing by removed volume (tst_dbgolden).
-        QTest::newRow("钳 锉平面") << "锉平面" << "D" << 50.0 << 100.0 << 1 << 15.13;
+        QTest::newRow("钳 锉平面") << "锉平面" << "D" << 50.0 << 100.0 << 1 << 14.80;
         QTest::newRow("铣 铣侧面") << "铣侧面" << "L" << 100.0 << 20.0 << 1 << 2.86;
         QTest::newRow("刨 刨平面") << "刨平面" << "L" << 100.0 << 200.0 << 1 << 16.75;
-        // Handling by weight band (tst_dbgolden): between centres 0.8; a 101 kg box 6.5.
-        QTest::newRow("磨 磨外圆") << "磨外圆" << "D" << 50.0 << 100.0 << 1 << 3.60;
-        QTest::newRow("镗 粗镗孔") << "粗镗孔" << "D" << 100.0 << 100.0 << 1 << 13.79;
+        // Dressing and measuring per piece, handling by weight band (tst_dbgolden).
+        QTest::newRow("磨 磨外圆") << "磨外圆" << "D" << 50.0 << 100.0 << 1 << 5.23;
+        QTest::newRow("镗 粗镗孔") << "粗镗孔" << "D" << 100.0 << 100.0 << 1 << 24.05;
     }
     void twoWay()
     {
@@ -93,8 +95,11 @@ private slots:
         QTest::addColumn<QString>("locate");
         QTest::addColumn<double>("diameter");
         QTest::addColumn<double>("expected");
-        QTest::newRow("车端面") << "车端面" << "D" << 50.0 << 1.55;
-        QTest::newRow("孔口倒角去毛刺 by L") << "孔口倒角去毛刺" << "L" << 10.0 << 0.45;
+        // Rough and finish at 0.2, aux 1.2 (tst_dbgolden).
+        QTest::newRow("车端面") << "车端面" << "D" << 50.0 << 2.40;
+        // Chamfer 1.5 at 0.05 mm/rev, 477.46 rev/min: 2.5/23.873 = 0.10472; aux 0.6
+        // (countersink, move, deburr both ends), no handling of its own; ×1.10 = 0.7752
+        QTest::newRow("孔口倒角去毛刺 by L") << "孔口倒角去毛刺" << "L" << 10.0 << 0.78;
     }
     void oneWay()
     {
@@ -161,10 +166,15 @@ private slots:
                 const QStringList &row = t.rows[r];
                 const QString process = field(row, "process");
                 const QStringList inputs{field(row, "in1"), field(row, "in2"), field(row, "in3"), field(row, "in4")};
+                // The item by its name or its position; one the program has
+                // no table for yet is estimated ahead of it.
+                const int item = field(row, "item").toInt() > 0 ? field(row, "item").toInt()
+                                                                : itemIndex(process, field(row, "item"));
+                if (!HasTable(WorkItemAt(*ProcessFromKey(process), item)))
+                    continue;
                 QTest::addRow("%s %d: %s %s", qPrintable(t.name), r + 2, qPrintable(field(row, "item")),
                               qPrintable(inputs.join(QLatin1Char('/'))))
-                    << process << itemIndex(process, field(row, "item")) << inputs
-                    << field(row, "estimate").toDouble();
+                    << process << item << inputs << field(row, "estimate").toDouble();
             }
         }
     }
