@@ -335,6 +335,15 @@ QString noteFieldProblem(const QString &note)
     }
     if (next < fields.size())
         return QStringLiteral("lacks the field %1").arg(fields[next].join(QLatin1Char('|')));
+    // A label inside another field's text says the field twice ("不含："
+    // holds "含：").
+    for (const QStringList &labels : fields) {
+        for (const QString &label : labels) {
+            const qsizetype times = note.count(label) - (label == fields[0].first() ? note.count(fields[1].first()) : 0);
+            if (times > 1)
+                return QStringLiteral("field %1 twice").arg(label);
+        }
+    }
     return {};
 }
 

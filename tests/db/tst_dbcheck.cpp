@@ -91,6 +91,12 @@ private slots:
                    note = note.section(QStringLiteral("；时间构成："), 0, 0);
                })
             << "注释: note for \"车外圆\": lacks the field 时间构成：";
+        QTest::newRow("note field inside another")
+            << Spoil([](Sources &s) {
+                   QString &note = table(s, "注释").rows[0][1];
+                   note.replace(QStringLiteral("；基准："), QStringLiteral("，装卸：见上；基准："));
+               })
+            << "注释: note for \"车外圆\": field 装卸： twice";
         QTest::newRow("flat where the work grows")
             << Spoil([](Sources &s) {
                    for (QStringList &row : table(s, "钻中心孔").rows)
