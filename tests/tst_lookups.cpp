@@ -235,11 +235,12 @@ private slots:
         db->dm.Trace = nullptr;
         db->dm.CellUsed = nullptr;
         QCOMPARE(result, 2.0);
-        QCOMPARE(db->dm.BeyondTable, QStringList{QStringLiteral("宽度 5 小于表“G”中最小的 宽度 10")});
-        QVERIFY2(trace.contains(QStringLiteral("  行 宽度=0，深度=2：列 20 的值 0，列 20 的值 0；键为 0，两格都计 0")),
-                 qPrintable(trace.join(QLatin1Char('\n'))));
-        QVERIFY2(trace.contains(QStringLiteral("  插值 沿 宽度：x=5 在 (0, 0) 与 (10, 4) 之间 → 2")),
-                 qPrintable(trace.join(QLatin1Char('\n'))));
+        QCOMPARE(db->dm.BeyondTable, QStringList{QStringLiteral("宽度 5 小于“G”表最小的 10")});
+        // The row of outer key 0 is no row of the table: only the bracket
+        // and the proportion say it.
+        for (const QString &line : {QStringLiteral("  宽度 5 小于表中最小的 10，按比例缩小；深度 2 正是表中的一档；列 20 正是表中的一档"),
+                                    QStringLiteral("  沿宽度：5 ÷ 10 × 4 = 2（按比例缩小）")})
+            QVERIFY2(trace.contains(line), qPrintable(trace.join(QLatin1Char('\n'))));
         for (const TUsedCell &cell : cells)
             QCOMPARE(cell.keys.first(), 10.0);
         QVERIFY(!cells.isEmpty());

@@ -107,10 +107,11 @@ void TestMainQuery::validation_data()
     QTest::newRow("prompt selected, all fields filled") << 0 << "50|50|50|50" << "请选择加工内容！" << "old";
     QTest::newRow("item 16, fourth field empty") << 16 << "60|40|100|" << "请输入加工尺寸！" << "old";
     QTest::newRow("item 16, first field empty") << 16 << "|40|100|20" << "请输入加工尺寸！" << "old";
-    // 车外圆 D 50 at 100: 2.83, × (1 − 0.1 for 铸铁) = 2.547.
-    QTest::newRow("item 1, hidden fields empty") << 1 << "50||100|" << "" << "2.55";
-    // 车端面 D 80: 2.10 × 0.9 = 1.89.
-    QTest::newRow("item 18, third field hidden and empty") << 18 << "80|||" << "" << "1.89";
+    // 车外圆 D 50 at 100: 2.80 (handling by weight, tst_dbgolden), × (1 − 0.1 for 铸铁) = 2.52.
+    QTest::newRow("item 1, hidden fields empty") << 1 << "50||100|" << "" << "2.52";
+    // 车端面 D 80: 2·42/(397.89·0.2) = 1.0556 + aux 1.3 + handling 0.5 = 2.8556 × 1.08
+    // = 3.08; × 0.9 = 2.772.
+    QTest::newRow("item 18, third field hidden and empty") << 18 << "80|||" << "" << "2.77";
 }
 
 void TestMainQuery::validation()
@@ -192,11 +193,13 @@ void TestMainQuery::enterChain_data()
     QTest::addColumn<QString>("result");    // 30 in every field, 铸铁 (× 0.9)
     // 车外圆 D 30 at 30: 1.82 + (1.99 − 1.82) × 5 / 25 = 1.854; × 0.9 = 1.6686.
     QTest::newRow("first and third shown") << 1 << QStringList({"leDataIn_3", "bbtnQuery"}) << "1.67";
-    // 车台阶轴: long D1 30 at 30 1.94 plus short D2 30 at 30 0.83 = 2.77; × 0.9 = 2.493.
+    // 车台阶轴: long D1 30 at 30 (0.21363 + step share 0.08011 + aux 1.3 + handling
+    // 0.5) × 1.08 = 2.26 plus short D2 30 at 30 (0.11394 + aux 1.25) × 1.08 = 1.47:
+    // 3.73; × 0.9 = 3.357.
     QTest::newRow("four shown") << 16 << QStringList({"leDataIn_2", "leDataIn_3", "leDataIn_4", "bbtnQuery"})
-                                << "2.49";
-    // 车端面 D 30: 1.33 × 0.9 = 1.197.
-    QTest::newRow("first alone") << 18 << QStringList({"bbtnQuery"}) << "1.2";
+                                << "3.36";
+    // 车端面 D 30: (2·17/(1061.03·0.2) + 1.3 + 0.5) × 1.08 = 2.12; × 0.9 = 1.908.
+    QTest::newRow("first alone") << 18 << QStringList({"bbtnQuery"}) << "1.91";
 }
 
 void TestMainQuery::enterChain()
@@ -242,9 +245,10 @@ void TestMainQuery::escapeClearsLikeTheClearAction()
         frm.ckXW->setChecked(true);
         frm.cbLatheLW->setCurrentIndex(3);
         frm.bbtnQuery->click();
-        // 车外螺纹 D 20 at 30: 4.08, × (1 + 0.2 合金钢 + 0.4 for 0.4 + 0.6 梯形螺纹
-        // + 0.1 + 0.1) = 9.792.
-        QCOMPARE(frm.leTimes->text(), QStringLiteral("9.79"));
+        // 车外螺纹 D 20 at 30: 13 cuts each back with the spindle reversed,
+        // 13·(2·36/(190.99·2.5) + 0.08) = 3.0003 + aux 1.26 + handling 0.5, × 1.08
+        // = 5.14; × (1 + 0.2 合金钢 + 0.4 for 0.4 + 0.6 梯形螺纹 + 0.1 + 0.1) = 12.336.
+        QCOMPARE(frm.leTimes->text(), QStringLiteral("12.34"));
         QVERIFY(!frm.imgWorks->pixmap().isNull());
         const QStringList note = frm.NoteLines();
         frm.leDataIn_3->setFocus();
@@ -406,10 +410,11 @@ void TestMainQuery::beyondTableNotice_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<bool>("beyond");
     QTest::addColumn<QString>("result");
-    // 车外圆 D 50 at 100: 2.83 × 0.9 (铸铁).
-    QTest::newRow("inside the table: no notice") << "50||100|" << false << "2.55";
-    // At 1000, the last column: 13.31, scaled to 100000: 1331; × 0.9.
-    QTest::newRow("length past the table: result and notice") << "50||100000|" << true << "1197.9";
+    // 车外圆 D 50 at 100: 2.80 × 0.9 (铸铁).
+    QTest::newRow("inside the table: no notice") << "50||100|" << false << "2.52";
+    // At 1000, the last column: (10.5139 + 1.0 + handling 1.2 for 15.4 kg) × 1.08
+    // = 13.73, scaled to 100000: 1373; × 0.9.
+    QTest::newRow("length past the table: result and notice") << "50||100000|" << true << "1235.7";
 }
 
 void TestMainQuery::beyondTableNotice()
@@ -462,8 +467,8 @@ void TestMainQuery::conversionErrorKeepsResult()
     WindowRig::Pick(frm.cbMaterial, 1);
     typeInto(frm, QStringLiteral("50||100|"));
     frm.bbtnQuery->click();
-    // 车外圆 D 50 at 100: 2.83 × 0.9 (铸铁).
-    const QString result = QStringLiteral("2.55");
+    // 车外圆 D 50 at 100: 2.80 × 0.9 (铸铁).
+    const QString result = QStringLiteral("2.52");
     QCOMPARE(frm.leTimes->text(), result);
     frm.leDataIn_1->clear();
     frm.leDataIn_1->setFocus();

@@ -214,7 +214,7 @@ private slots:
         // 面数 6, width 30 at 200: 21 × 0.9 = 18.9.
         QTest::newRow("hexagon") << flats + QStringList{"--in1", "200", "--in3", "30", "--flats", "六方", "--explain"}
                                  << QByteArray() << 0 << ""
-                                 << QStringList{"18.9\n", "四六方选择“六方”：面数 6", "面数 6 的括号：6 … 6"} << "";
+                                 << QStringList{"18.9\n", "四六方选择“六方”：面数 6", "面数 6 正是表中的一档"} << "";
         QTest::newRow("shape neither square nor hexagon refused")
             << flats + QStringList{"--in1", "100", "--in3", "25", "--flats", "五方"} << QByteArray() << 1 << ""
             << QStringList() << "四六方选择“五方”不是可选的值，请选择“四方”或“六方”！\n";

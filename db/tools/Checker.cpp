@@ -1,6 +1,7 @@
 #include "Checker.h"
 
 #include "Layout.h"
+#include "SeriesCheck.h"
 #include "base/Errors.h"
 #include "base/NumberText.h"
 
@@ -312,6 +313,42 @@ const CsvTable *requireTable(const Sources &s, const QString &name, const QStrin
     return rowsComplete(t, report) ? &t : nullptr;
 }
 
+// A note's fields, in this order, each starting a segment; a segment
+// without a label continues the field before it.
+QString noteFieldProblem(const QString &note)
+{
+    static const QList<QStringList> fields = {
+        {QStringLiteral("含：")},   {QStringLiteral("不含：")},
+        {QStringLiteral("装卸：")}, {QStringLiteral("切削用量："), QStringLiteral("手工定额：")},
+        {QStringLiteral("基准：")}, {QStringLiteral("时间构成：")}};
+    int next = 0;
+    for (const QString &segment : note.split(QStringLiteral("；"))) {
+        for (int f = 0; f < fields.size(); ++f) {
+            for (const QString &label : fields[f]) {
+                if (!segment.startsWith(label))
+                    continue;
+                if (f != next)
+                    return QStringLiteral("field %1 out of order (expected %2)").arg(label, fields[next].first());
+                ++next;
+            }
+        }
+        if (next == 0)
+            return QStringLiteral("does not start with %1").arg(fields[0].first());
+    }
+    if (next < fields.size())
+        return QStringLiteral("lacks the field %1").arg(fields[next].join(QLatin1Char('|')));
+    // A label inside another field's text says the field twice ("不含："
+    // holds "含：").
+    for (const QStringList &labels : fields) {
+        for (const QString &label : labels) {
+            const qsizetype times = note.count(label) - (label == fields[0].first() ? note.count(fields[1].first()) : 0);
+            if (times > 1)
+                return QStringLiteral("field %1 twice").arg(label);
+        }
+    }
+    return {};
+}
+
 void checkNotes(const Sources &s, const QStringList &items, QStringList &out)
 {
     const CsvTable *t = requireTable(s, kNotesTable, {QStringLiteral("工艺"), kNotesTable}, out);
@@ -326,6 +363,8 @@ void checkNotes(const Sources &s, const QStringList &items, QStringList &out)
             report(QStringLiteral("\"%1\" noted twice").arg(row[0]));
         else if (row[1].trimmed().isEmpty())
             report(QStringLiteral("empty note for \"%1\"").arg(row[0]));
+        else if (const QString problem = noteFieldProblem(row[1]); !problem.isEmpty())
+            report(QStringLiteral("note for \"%1\": %2").arg(row[0], problem));
         noted << row[0];
     }
     for (const QString &item : items) {
@@ -409,6 +448,10 @@ Sources ReadSources(const QString &folder)
     Sources s;
     s.lists = ReadCsvFolder(dir.filePath(QStringLiteral("lists")));
     s.standards = ReadCsvFolder(dir.filePath(QStringLiteral("standards")));
+    if (dir.exists(QStringLiteral("audit")))
+        s.audit = ReadCsvFolder(dir.filePath(QStringLiteral("audit")));
+    if (QFile::exists(dir.filePath(QStringLiteral("smallest-sizes.csv"))))
+        s.smallest = ReadCsv(dir.filePath(QStringLiteral("smallest-sizes.csv")));
     QFile allow(dir.filePath(QStringLiteral("allow-falling.txt")));
     if (allow.open(QIODevice::ReadOnly)) {
         for (const QString &line : QString::fromUtf8(allow.readAll()).split(QLatin1Char('\n'))) {
@@ -428,6 +471,7 @@ QStringList CheckSources(const Sources &sources)
     for (const QStringList &names : items)
         allItems << names;
     checkNotes(sources, allItems, out);
+    out << CheckFlatSeries(sources);
     QStringList processes;
     for (TProcess p : kProcesses)
         processes << ProcessKey(p);

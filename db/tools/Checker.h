@@ -13,9 +13,12 @@ struct Sources
     QMap<QString, CsvTable> lists;
     QMap<QString, CsvTable> standards;
     QStringList allowFalling;
+    QMap<QString, CsvTable> audit; // estimates of whole queries (audit/*.csv)
+    CsvTable smallest;             // the smallest everyday size of each work item
 };
 
-// Reads <folder>/lists, <folder>/standards and <folder>/allow-falling.txt.
+// Reads <folder>/lists, <folder>/standards, <folder>/allow-falling.txt and,
+// where they are, <folder>/audit/*.csv and <folder>/smallest-sizes.csv.
 Sources ReadSources(const QString &folder);
 
 // The axes ("key", "column") along which a table may fall.

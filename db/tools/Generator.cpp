@@ -11,7 +11,10 @@ namespace {
 
 QString cellText(const TableParams &p, Model model, const CellInput &in)
 {
-    return QString::number(StandardMinutes(p, model(p, in)), 'f', 2);
+    Basic b = model(p, in);
+    if (b.size == 0)
+        b.size = p.Has("setup_by") && p.Text("setup_by") == QLatin1String("col") ? in.col : in.row;
+    return QString::number(StandardMinutes(p, b), 'f', 2);
 }
 
 QStringList numberTexts(const QVector<double> &values)

@@ -1,5 +1,7 @@
 #include "Models.h"
 
+#include "Handling.h"
+#include "HandModels.h"
 #include "base/Errors.h"
 #include "base/NumberText.h"
 
@@ -45,14 +47,19 @@ double KeywayDepth(double b)
 
 namespace {
 
-constexpr double kSteelKgPerMm3 = 7.85e-6;
-
-double barMass(double d, double length) { return kSteelKgPerMm3 * pi / 4 * d * d * length; }
-
-// Passes from "allow" and "ap" when the table has an allowance, else one.
-int layerPasses(const TableParams &p)
+// Passes from "allow" (+ allow_d per mm of the diameter d) and "ap" when
+// the table has an allowance, else one.
+int layerPasses(const TableParams &p, double d = 0)
 {
-    return p.Has("allow") ? Passes(p["allow"], p["ap"]) : 1;
+    return p.Has("allow") ? Passes(p["allow"] + p.Or("allow_d", 0) * d, p["ap"]) : 1;
+}
+
+// The block a milled or planed feature lies in: the feature's length, its
+// width and depth with "wall" (25 mm) of metal on every side below it.
+double featureBlock(const TableParams &p, double length, double width, double depth)
+{
+    const double wall = p.Or("wall", 25);
+    return BlockMass(length, width + 2 * wall, depth + 2 * wall);
 }
 
 // Turning, boring, drilling, reaming on a rotating tool or work:
@@ -62,9 +69,9 @@ Basic rev(const TableParams &p, double d, double length)
     const double f = p["f"] + p.Or("fd", 0) * d;
     const double n = SpindleSpeed(p["v"], d, p["nmax"]);
     Basic b;
-    b.passes = layerPasses(p);
+    b.passes = layerPasses(p, d);
     b.minutes = b.passes * (length + p["l12"] + p.Or("point", 0) * d) / (n * f);
-    b.massKg = barMass(d, length);
+    b.massKg = PartAround(p, d, length);
     return b;
 }
 
@@ -76,7 +83,7 @@ Basic sleeve(const TableParams &p, const CellInput &c)
 {
     const double length = p["len_ratio"] * c.row;
     Basic b = rev(p, c.col, length);
-    b.massKg = barMass(c.row, length); // handled as the blank it came from
+    b.massKg = BarMass(c.row, length); // handled as the blank it came from
     return b;
 }
 
@@ -120,14 +127,16 @@ Basic groove(const TableParams &p, const CellInput &c)
 }
 
 // Single-point threading: feed = pitch, passes from the thread depth, each
-// pass followed by a return.
+// pass followed by a return: the spindle reversed ("back" times the cut)
+// and t_return to withdraw and reset.
 Basic thread(const TableParams &p, const CellInput &c)
 {
     const double pitch = CoarsePitch(c.row);
     const double n = SpindleSpeed(p["v"], c.row, p["nmax"]);
     Basic b;
     b.passes = Passes(p["depth_k"] * pitch, p["ap"]) + int(p["spring"]);
-    b.minutes = b.passes * ((c.col + p["l12"]) / (n * pitch) + p["t_return"]);
+    // Back with the spindle reversed: "back" times the cut.
+    b.minutes = b.passes * ((c.col + p["l12"]) / (n * pitch) * (1 + p.Or("back", 0)) + p["t_return"]);
     return b;
 }
 
@@ -136,12 +145,14 @@ Basic thread(const TableParams &p, const CellInput &c)
 // t_change + t_change_d·M minutes. Turned by hand, a tap or die advances
 // about "advance" mm/min whatever its size (a small one turns faster, a
 // large one slower, in proportion to its pitch); on a machine it turns at
-// the spindle speed of v.
+// the spindle speed of v. A die may instead take per_mm + per_mm_d·M
+// minutes per mm, its torque growing with the size.
 Basic tap(const TableParams &p, const CellInput &c)
 {
     const double path = c.col + p["l12"];
-    const double in = p.Has("advance") ? path / p["advance"]
-                                       : path / (SpindleSpeed(p["v"], c.row, p["nmax"]) * CoarsePitch(c.row));
+    const double in = p.Has("per_mm")    ? path * (p["per_mm"] + p.Or("per_mm_d", 0) * c.row)
+                      : p.Has("advance") ? path / p["advance"]
+                                         : path / (SpindleSpeed(p["v"], c.row, p["nmax"]) * CoarsePitch(c.row));
     const int tools = 1 + (c.row >= p.Or("set2", 1e9) ? 1 : 0) + (c.row >= p.Or("set3", 1e9) ? 1 : 0);
     Basic b;
     b.passes = tools;
@@ -195,16 +206,19 @@ Basic face(const TableParams &p, const CellInput &c)
     Basic b;
     b.passes = layerPasses(p);
     b.minutes = b.passes * (c.row / 2 + p["l12"]) / (n * p["f"]);
+    b.massKg = BarMass(c.row, p.Or("len_ratio", 0) * c.row); // a disc len_ratio·D thick
     return b;
 }
 
-// Centre holes: the centre drill grows with the work diameter (tool_ratio,
-// between tool_min and tool_max), drilled to depth_k times its size.
+// Centre holes: the centre drill grows with the square root of the work
+// diameter as GB/T 145 pairs them (Ø14: 2, Ø40: 3.15, Ø100: 5, Ø200: 8),
+// tool_sqrt·√D between tool_min and tool_max, drilled to depth_k times its
+// size.
 Basic centre(const TableParams &p, const CellInput &c)
 {
-    const double dc = std::clamp(p["tool_ratio"] * c.row, p["tool_min"], p["tool_max"]);
+    const double dc = std::clamp(p["tool_sqrt"] * std::sqrt(c.row), p["tool_min"], p["tool_max"]);
     Basic b = rev(p, dc, p["depth_k"] * dc);
-    b.massKg = 0;
+    b.massKg = BarMass(c.row, p["len_ratio"] * c.row);
     return b;
 }
 
@@ -214,24 +228,6 @@ Basic linear(const TableParams &p, const CellInput &c)
     Basic b;
     b.passes = layerPasses(p);
     b.minutes = b.passes * (c.col + p["l12"]) / p["speed"];
-    return b;
-}
-
-// Hand work over an area (filing, scraping, lapping, sawing): layers of the
-// area at q mm² per minute.
-Basic area(const TableParams &p, const CellInput &c)
-{
-    Basic b;
-    b.passes = layerPasses(p);
-    b.minutes = b.passes * c.row * c.col / p["q"];
-    return b;
-}
-
-// Marking out: "lines" times round the outline at a steady speed.
-Basic perimeter(const TableParams &p, const CellInput &c)
-{
-    Basic b;
-    b.minutes = p["lines"] * 2 * (c.row + c.col) / p["speed"];
     return b;
 }
 
@@ -246,22 +242,66 @@ Basic mill(const TableParams &p, double length, double ae, double ap)
     const double dc = asWide ? ae : p.Has("ae_ratio") ? std::max(p["dc"], ae / p["ae_ratio"]) : p["dc"];
     const double aeMax = asWide ? ae : p.Has("ae_ratio") ? p["ae_ratio"] * dc : p["ae_max"];
     const double apMax = p["ap_max"];
-    double vf = (p["fz"] + p.Or("fzd", 0) * dc) * p["z"] * SpindleSpeed(p["v"], dc, p["nmax"]);
+    // Below the cutter fz_from the feed of that cutter: see 铣直角沟槽.
+    const double feedAt = std::max(dc, p.Or("fz_from", 0));
+    double vf = (p["fz"] + p.Or("fzd", 0) * feedAt) * p["z"] * SpindleSpeed(p["v"], feedAt, p["nmax"]);
+    // Equal passes across and through: each takes its share of ae and ap.
+    const int across = Passes(ae, aeMax), through = Passes(ap, apMax);
     if (p.Has("q_max"))
-        vf = std::min(vf, 1000 * p["q_max"] / (std::min(ae, aeMax) * std::min(ap, apMax)));
+        vf = std::min(vf, 1000 * p["q_max"] / (ae / across * ap / through));
+    // Fed by hand along a scribed line or round a rotary table.
+    vf = std::min(vf, p.Or("vf_max", vf));
     Basic b;
-    b.passes = Passes(ae, aeMax) * Passes(ap, apMax);
-    b.minutes = b.passes * (length + p["l12"]) / vf;
+    // A saw or side cutter enters along its arc: √(ae·(Dc − ae)) more.
+    const double arcIn = p.Or("arc_in", 0) != 0 ? std::sqrt(std::min(ae, aeMax) * (dc - std::min(ae, aeMax))) : 0;
+    b.passes = across * through;
+    b.minutes = b.passes * (length + p["l12"] + arcIn) / vf;
     return b;
 }
 
-Basic millFace(const TableParams &p, const CellInput &c) { return mill(p, c.row, c.col, p["allow"]); }
-Basic millSlot(const TableParams &p, const CellInput &c) { return mill(p, c.col, c.row, c.key2); }
-Basic millSaw(const TableParams &p, const CellInput &c) { return mill(p, c.row, c.key2, c.col / 10); }
-Basic millSide(const TableParams &p, const CellInput &c) { return mill(p, c.row, p["allow"], c.col); }
+// The part milled: a plate L × W for a face; a block round a slot, a
+// step or a saw cut; a shaft 3.5 times the key width across and twice the
+// keyway long + 100 for a keyway.
+Basic millFace(const TableParams &p, const CellInput &c)
+{
+    Basic b = mill(p, c.row, c.col, p["allow"]);
+    b.massKg = PlateMass(p, c.row, c.col);
+    return b;
+}
+
+Basic millSlot(const TableParams &p, const CellInput &c)
+{
+    Basic b = mill(p, c.col, c.row, c.key2);
+    b.massKg = p.Has("part") && p.Text("part") == QLatin1String("shaft") ? BarMass(3.5 * c.row, 2 * c.col + 100)
+                                                                         : featureBlock(p, c.col, c.row, c.key2);
+    return b;
+}
+
+Basic millSaw(const TableParams &p, const CellInput &c)
+{
+    Basic b = mill(p, c.row, c.key2, c.col / 10);
+    b.massKg = featureBlock(p, c.row, c.col / 10, c.key2);
+    return b;
+}
+
+// A side or a bevel of a block L long and as high as the side; an outline
+// L round (a square of side L/4) as thick as H.
+Basic millSide(const TableParams &p, const CellInput &c)
+{
+    Basic b = mill(p, c.row, p["allow"], c.col);
+    const bool outline = p.Has("part") && p.Text("part") == QLatin1String("outline");
+    b.massKg = outline ? BlockMass(c.row / 4, c.row / 4, c.col) : featureBlock(p, c.row, 0, c.col);
+    return b;
+}
+
+// An arc of radius R (row) through the centre angle (col) on a part 2R
+// across and as thick as the arc (key2); the set-up grows with the thickness.
 Basic millArc(const TableParams &p, const CellInput &c)
 {
-    return mill(p, pi * c.row * c.col / 180, p["allow"], c.key2);
+    Basic b = mill(p, pi * c.row * c.col / 180, p["allow"], c.key2);
+    b.massKg = BlockMass(2 * c.row, 2 * c.row, c.key2);
+    b.size = c.key2;
+    return b;
 }
 
 // Squares and hexagons milled from a round bar held between the dividing
@@ -295,7 +335,7 @@ Basic millFlats(const TableParams &p, const CellInput &c)
     out.passes = faces * passes;
     out.minutes = out.passes * path / vf + faces * p["t_index"] + faces / 2 * p["t_measure"]
         + p["set_len"] * c.col;
-    out.massKg = barMass(d, c.col);
+    out.massKg = BarMass(d, c.col);
     return out;
 }
 
@@ -316,8 +356,30 @@ Basic plane(const TableParams &p, double width, double length, double depth)
     return b;
 }
 
-Basic planeFlat(const TableParams &p, const CellInput &c) { return plane(p, c.row, c.col, p["allow"]); }
-Basic planeStep(const TableParams &p, const CellInput &c) { return plane(p, c.col, c.key2, c.row); }
+Basic planeFlat(const TableParams &p, const CellInput &c)
+{
+    Basic b = plane(p, c.row, c.col, p["allow"]);
+    b.massKg = PlateMass(p, c.col, c.row);
+    return b;
+}
+
+// A step of height h (row), length L (key2) and width w (col): roughed in
+// layers and at a cross feed that grow with the step (ap + ap_k·h up to
+// ap_max, f + f_k·w up to f_max), then one finishing layer fin_ap at f_fin.
+Basic planeStep(const TableParams &p, const CellInput &c)
+{
+    const double h = c.row, w = c.col;
+    const double fin = std::min(p["fin_ap"], h);
+    const double apRough = std::min(p["ap"] + p["ap_k"] * h, p["ap_max"]);
+    const double fRough = std::min(p["f"] + p["f_k"] * w, p["f_max"]);
+    const int rough = h > fin ? Passes(h - fin, apRough) : 0;
+    const double cross = w + p["b_over"], n = strokes(p, c.key2);
+    Basic b;
+    b.passes = rough + 1;
+    b.minutes = rough * cross / (n * fRough) + cross / (n * p["f_fin"]);
+    b.massKg = featureBlock(p, c.key2, w, h);
+    return b;
+}
 
 // Slots: the tool (tool_w wide) is fed down the depth, once per tool width.
 Basic slot(const TableParams &p, double depth, double width, double length)
@@ -328,9 +390,19 @@ Basic slot(const TableParams &p, double depth, double width, double length)
     return b;
 }
 
-Basic planeSlot(const TableParams &p, const CellInput &c) { return slot(p, c.row, c.col, c.key2); }
+Basic planeSlot(const TableParams &p, const CellInput &c)
+{
+    Basic b = slot(p, c.row, c.col, c.key2);
+    b.massKg = featureBlock(p, c.key2, c.col, c.row);
+    return b;
+}
 
-Basic planeKeyway(const TableParams &p, const CellInput &c) { return slot(p, KeywayDepth(c.row), c.row, c.col); }
+Basic planeKeyway(const TableParams &p, const CellInput &c)
+{
+    Basic b = slot(p, KeywayDepth(c.row), c.row, c.col);
+    b.massKg = BarMass(3.5 * c.row, 2 * c.col + 100);
+    return b;
+}
 
 // Dovetails: the centre slot planed across its width in layers of ap to
 // the depth "allow", then each of the two flanks fed down its slant
@@ -344,6 +416,7 @@ Basic planeDovetail(const TableParams &p, const CellInput &c)
     b.passes = layers + flankCuts;
     b.minutes = (layers * (c.row + p["b_over"]) / p["f"] + flankCuts * (slant + p["b_over"]) / p["flank_f"])
         / strokes(p, c.col);
+    b.massKg = featureBlock(p, c.col, c.row, p["allow"]);
     return b;
 }
 
@@ -362,6 +435,7 @@ Basic planeV(const TableParams &p, const CellInput &c)
     b.passes = layers + flankCuts;
     b.minutes = (layers * (c.row / 2 + p["b_over"]) / p["f"] + flankCuts * (slant + p["b_over"]) / p["flank_f"])
         / strokes(p, c.col);
+    b.massKg = featureBlock(p, c.col, c.row, depth);
     return b;
 }
 
@@ -384,8 +458,20 @@ Basic grindFlat(const TableParams &p, double length, double width)
     return b;
 }
 
-Basic grindFlatByLength(const TableParams &p, const CellInput &c) { return grindFlat(p, c.row, c.col); }
-Basic grindFlatByWidth(const TableParams &p, const CellInput &c) { return grindFlat(p, c.col, c.row); }
+// A plate L × W; a step or slot (W = width + height) in a block round it.
+Basic grindFlatByLength(const TableParams &p, const CellInput &c)
+{
+    Basic b = grindFlat(p, c.row, c.col);
+    b.massKg = PlateMass(p, c.row, c.col);
+    return b;
+}
+
+Basic grindFlatByWidth(const TableParams &p, const CellInput &c)
+{
+    Basic b = grindFlat(p, c.col, c.row);
+    b.massKg = featureBlock(p, c.col, c.row / 2, c.row / 2);
+    return b;
+}
 
 // Traverse grinding of a diameter: work at vw m/min, the wheel traverses
 // fa + fad·D mm per work revolution (a bore takes a wheel in proportion
@@ -394,9 +480,9 @@ Basic grindRound(const TableParams &p, const CellInput &c)
 {
     const double nw = SpindleSpeed(p["vw"], c.row, p["nmax"]);
     Basic b;
-    b.passes = Passes(p["allow"], p["ap"]) + int(p["spark"]);
+    b.passes = Passes(p["allow"] + p.Or("allow_d", 0) * c.row, p["ap"]) + int(p["spark"]);
     b.minutes = b.passes * (c.col + p["l12"]) / (nw * (p["fa"] + p.Or("fad", 0) * c.row));
-    b.massKg = barMass(c.row, c.col);
+    b.massKg = PartAround(p, c.row, c.col);
     return b;
 }
 
@@ -410,6 +496,8 @@ Basic grindFace(const TableParams &p, const CellInput &c)
     Basic b;
     b.passes = Passes((c.col - c.row) / 2, p["wheel_w"]);
     b.minutes = b.passes * (p["allow"] / p["fr"] + p["spark_rev"]) / nw;
+    // A ring as thick as a third of its outer diameter.
+    b.massKg = BarMass(c.col, c.col / 3) - BarMass(c.row, c.col / 3);
     return b;
 }
 
@@ -431,8 +519,11 @@ Model FindModel(const QString &name)
         {QStringLiteral("face"), face},
         {QStringLiteral("centre"), centre},
         {QStringLiteral("linear"), linear},
-        {QStringLiteral("area"), area},
-        {QStringLiteral("perimeter"), perimeter},
+        {QStringLiteral("area"), HandArea},
+        {QStringLiteral("file"), HandFile},
+        {QStringLiteral("scrape"), HandScrape},
+        {QStringLiteral("lap"), HandLap},
+        {QStringLiteral("marking"), HandMarking},
         {QStringLiteral("mill_face"), millFace},
         {QStringLiteral("mill_slot"), millSlot},
         {QStringLiteral("mill_saw"), millSaw},
@@ -458,8 +549,8 @@ Model FindModel(const QString &name)
 
 double StandardMinutes(const TableParams &p, const Basic &b)
 {
-    const double aux = p["aux"] + p.Or("aux_pass", 0) * b.passes;
-    const double load = p["load"] + p.Or("load_kg", 0) * b.massKg;
-    const double total = (b.minutes + aux + load) * (1 + p["rest"] / 100);
+    const double aux = p["aux"] + p.Or("aux_pass", 0) * b.passes + p.Or("measure", 0);
+    const double setup = p.Or("setup", 0) + p.Or("setup_k", 0) * b.size;
+    const double total = (b.minutes + aux + setup + HandlingMinutes(p, b.massKg)) * (1 + p["rest"] / 100);
     return std::round(total * 100) / 100;
 }

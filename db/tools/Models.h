@@ -20,7 +20,8 @@ struct Basic
 {
     double minutes = 0;
     int passes = 1;
-    double massKg = 0; // workpiece handled, for the load/unload time
+    double massKg = 0; // the part handled, for its weight band
+    double size = 0;   // what the step's own set-up grows with (setup_k per mm); the row key unless set
 };
 
 using Model = Basic (*)(const TableParams &, const CellInput &);
@@ -30,7 +31,8 @@ using Model = Basic (*)(const TableParams &, const CellInput &);
 Model FindModel(const QString &name);
 
 // A cell's standard time in minutes, rounded to 0.01:
-//   (basic + aux + aux_pass·passes + load + load_kg·mass) · (1 + rest/100)
+//   (basic + aux + aux_pass·passes + measure + setup + setup_k·size
+//    + handling by weight band) · (1 + rest/100)
 double StandardMinutes(const TableParams &p, const Basic &basic);
 
 // Helpers the formulas share, public for the tests.

@@ -1,5 +1,6 @@
 // Checks the database sources; a non-zero exit stops the build.
 //   tarquill-dbcheck <db folder>
+#include "AuditCheck.h"
 #include "Checker.h"
 #include "LookupCheck.h"
 #include "base/Errors.h"
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
         // The lookups need sound tables to run on.
         if (problems.isEmpty())
             problems = CheckLookups(sources);
+        if (problems.isEmpty())
+            problems = CheckAudit(sources);
         for (const QString &p : problems)
             err << p << "\n";
         return problems.isEmpty() ? 0 : 1;

@@ -322,10 +322,10 @@ private slots:
         QTest::addColumn<QString>("baseTime");
         QTest::newRow("车外圆") << QStringList{"--process", "车", "--item", "车外圆", "--in1", "50", "--in3", "120",
                                             "--material", "合金钢", "--roughness", "1.6", "--size-tolerance"}
-                             << "3.062";
+                             << "3.048"; // 2.8 + (4.04 − 2.8) × 0.2, the table's D 50 row
         QTest::newRow("刨平面") << QStringList{"--process", "刨", "--item", "刨平面", "--in1", "300", "--in3", "150",
                                             "--material", "铸铁", "--angle", "19"}
-                             << "32.54";
+                             << "33.62"; // the table's L 150 cell at 300
     }
     void helpExamples()
     {

@@ -1,3 +1,4 @@
+#include "AuditCheck.h"
 #include "Checker.h"
 #include "LookupCheck.h"
 
@@ -87,6 +88,39 @@ private slots:
                                                << "注释: note for unknown work item \"车外园\"";
         QTest::newRow("item without note") << Spoil([](Sources &s) { table(s, "注释").rows.removeLast(); })
                                            << "注释: no note for \"镗同轴孔系\"";
+        QTest::newRow("note fields out of order")
+            << Spoil([](Sources &s) {
+                   QStringList segments = table(s, "注释").rows[0][1].split(QStringLiteral("；"));
+                   segments.swapItemsAt(1, 2);
+                   table(s, "注释").rows[0][1] = segments.join(QStringLiteral("；"));
+               })
+            << "注释: note for \"车外圆\": field 装卸： out of order";
+        QTest::newRow("note lacking a field")
+            << Spoil([](Sources &s) {
+                   QString &note = table(s, "注释").rows[0][1];
+                   note = note.section(QStringLiteral("；时间构成："), 0, 0);
+               })
+            << "注释: note for \"车外圆\": lacks the field 时间构成：";
+        QTest::newRow("note field inside another")
+            << Spoil([](Sources &s) {
+                   QString &note = table(s, "注释").rows[0][1];
+                   note.replace(QStringLiteral("；基准："), QStringLiteral("，装卸：见上；基准："));
+               })
+            << "注释: note for \"车外圆\": field 装卸： twice";
+        QTest::newRow("flat where the work grows")
+            << Spoil([](Sources &s) {
+                   for (QStringList &row : table(s, "钻中心孔").rows)
+                       row.last() = QStringLiteral("1.06");
+               })
+            << "钻中心孔: times stay flat as D grows (column Hour): 50 → 80";
+        QTest::newRow("flat along the columns")
+            << Spoil([](Sources &s) {
+                   for (QStringList &row : table(s, "划线").rows) {
+                       for (int c = 2; c < row.size(); ++c)
+                           row[c] = row[1];
+                   }
+               })
+            << "划线: times stay flat as the column grows";
         QTest::newRow("coefficient for unknown process") << Spoil([](Sources &s) { table(s, "材料系数").rows[0][0] = "焊"; })
                                                          << "材料系数: unknown process \"焊\"";
         QTest::newRow("material twice in a process") << Spoil([](Sources &s) { table(s, "材料系数").rows[8][1] = "铸铁"; })
@@ -112,6 +146,53 @@ private slots:
     }
 
     void shippedLookupsRise() { QCOMPARE(CheckLookups(shipped), QStringList()); }
+
+    void shippedAuditPasses() { QCOMPARE(CheckAudit(shipped), QStringList()); }
+
+    // Whole queries against the audit's estimates and at the smallest
+    // everyday sizes.
+    void auditRule_data()
+    {
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an answer far below its estimate")
+            << Spoil([](Sources &s) {
+                   CsvTable &t = s.audit.first();
+                   t.rows = {t.rows.first()};
+                   t.rows[0][t.header.indexOf(QStringLiteral("estimate"))] = QStringLiteral("100");
+               })
+            << "outside ×1.5 of the estimate 100";
+        QTest::newRow("an answer far above its estimate")
+            << Spoil([](Sources &s) {
+                   CsvTable &t = s.audit.first();
+                   t.rows = {t.rows.first()};
+                   t.rows[0][t.header.indexOf(QStringLiteral("estimate"))] = QStringLiteral("0.5");
+               })
+            << "outside ×1.5 of the estimate 0.5";
+        QTest::newRow("an everyday size below its table")
+            << Spoil([](Sources &s) {
+                   s.audit.clear();
+                   s.smallest.rows = {{QStringLiteral("铣"), QStringLiteral("铣直角沟槽"), QStringLiteral("20"),
+                                       QStringLiteral("1.5"), QStringLiteral("1"), QString(), QString()}};
+               })
+            << "smallest-sizes line 2 (铣,铣直角沟槽,20,1.5,1,): no answer at the smallest everyday size";
+        QTest::newRow("an everyday size inside its table") << Spoil([](Sources &s) {
+            s.audit.clear();
+            s.smallest.rows = {s.smallest.rows.first()};
+        }) << "";
+    }
+    void auditRule()
+    {
+        QFETCH(Spoil, spoil);
+        QFETCH(QString, expected);
+        Sources s = shipped;
+        spoil(s);
+        const QStringList problems = CheckAudit(s);
+        if (expected.isEmpty())
+            QCOMPARE(problems, QStringList());
+        else
+            QVERIFY2(problems.size() == 1 && problems[0].contains(expected), qPrintable(problems.join(QLatin1Char(10))));
+    }
 
     // Tables whose cells all pass but whose answers fall between them, run
     // through the program's lookups.

@@ -187,7 +187,8 @@ private slots:
         TQueryRequest hexagon = request("铣", "卧铣四方、六方", "100", "30");
         hexagon.flats = QStringLiteral("六方");
         sheet.AddStep(hexagon, session->Run(hexagon, false));
-        QCOMPARE(sheet.Value(0, sheetcol::Minutes), QStringLiteral("19"));
+        // The table's 18.92 (a hexagon 30 across flats, 100 long), milling rounds to 0.1.
+        QCOMPARE(sheet.Value(0, sheetcol::Minutes), QStringLiteral("18.9"));
         QCOMPARE(sheet.Line(0).inputs, QStringLiteral("长度：100 宽度：30 六方"));
         QCOMPARE(sheet.Value(0, QStringLiteral("flats")), QStringLiteral("六方"));
         QString error;
@@ -199,10 +200,11 @@ private slots:
             "process,item,in1,in3,material,quantity,minutes,error\n铣,卧铣四方、六方,100,30,碳钢,2,,\n", error);
         QVERIFY2(old, qPrintable(error));
         QCOMPARE(old->Recompute(session->Runner()), std::optional<int>(1));
-        QCOMPARE(old->Value(0, sheetcol::Minutes), QStringLiteral("15.3"));
+        // The table's 15.24 for a square 30 × 100.
+        QCOMPARE(old->Value(0, sheetcol::Minutes), QStringLiteral("15.2"));
         QCOMPARE(old->Line(0).inputs, QStringLiteral("长度：100 宽度：30 四方"));
         QCOMPARE(old->Value(0, QStringLiteral("flats")), QStringLiteral("四方"));
-        QCOMPARE(old->TotalMinutes(), 30.6);
+        QCOMPARE(old->TotalMinutes(), 30.4);
     }
 
     // A newer or hand-edited file: unknown columns kept where they stand, a
