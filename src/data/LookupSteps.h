@@ -339,8 +339,10 @@ double oneWay(TdmData &dm, Source &source, const QString &table, const QString &
     double RowLow = 0, RowHigh = 0;
     auto q = source.OpenAll(table);
     findRowBracket(dm, q, bracketColumn, RowLow, RowHigh, X);
-    const TAxisWords key = dm.WordsOf(table, bracketColumn);
-    sayTable(dm, table, {bracketColumn}, false, {BracketWords(key, X, RowLow, RowHigh)});
+    // The words are built only when someone listens: this is the hot path.
+    if (dm.Tracing())
+        sayTable(dm, table, {bracketColumn}, false,
+                 {BracketWords(dm.WordsOf(table, bracketColumn), X, RowLow, RowHigh)});
     double Y1 = 0, Y2 = 0;
     const QString hour = QStringLiteral("Hour");
     readKeyedPair(q, locateColumn, hour, Y1, RowLow, RowHigh, Y2);
@@ -350,6 +352,7 @@ double oneWay(TdmData &dm, Source &source, const QString &table, const QString &
         dm.UseCell({table, {locateColumn}, {RowHigh}, hour});
     }
     if (dm.Tracing()) {
+        const TAxisWords key = dm.WordsOf(table, bracketColumn);
         const auto value = [&](double k, double v) { return QStringLiteral("%1 %2 为 %3").arg(key.name, num(k), num(v)); };
         QStringList values;
         if (RowLow != 0 && RowLow != RowHigh)
@@ -375,9 +378,10 @@ double twoWay(TdmData &dm, Source &source, const QString &table, const QString &
         findRowBracket(dm, q, keyColumn, RowLow, RowHigh, Xr);
         findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, Xc);
     }
-    sayTable(dm, table, {keyColumn}, true,
-             {BracketWords(dm.WordsOf(table, keyColumn), Xr, RowLow, RowHigh),
-              BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
+    if (dm.Tracing())
+        sayTable(dm, table, {keyColumn}, true,
+                 {BracketWords(dm.WordsOf(table, keyColumn), Xr, RowLow, RowHigh),
+                  BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
     const double V1 =
         readRow(dm, source, table, keyColumn, RowLow, QString(), 0, RowLow, Xc, ColLow, ColHigh, MinIndex);
     double V2 = 0;
@@ -387,7 +391,9 @@ double twoWay(TdmData &dm, Source &source, const QString &table, const QString &
     }
     const double V = traced(
         table, [&] { return QStringLiteral("沿 %1").arg(keyColumn); }, Xr, RowLow, RowHigh, V1, V2);
-    sayFormula(dm, QStringLiteral("  沿%1：").arg(dm.WordsOf(table, keyColumn).name), Xr, RowLow, RowHigh, V1, V2, V);
+    if (dm.Tracing())
+        sayFormula(dm, QStringLiteral("  沿%1：").arg(dm.WordsOf(table, keyColumn).name), Xr, RowLow, RowHigh, V1, V2,
+                   V);
     return V;
 }
 
@@ -403,10 +409,16 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
         findRowBracket(dm, q, innerColumn, InnerLow, InnerHigh, Xinner);
         findColumnBracket(dm, q, ColLow, ColHigh, StartIndex, Xc);
     }
-    const TAxisWords outerWords = dm.WordsOf(table, outerColumn), innerWords = dm.WordsOf(table, innerColumn);
-    sayTable(dm, table, {outerColumn, innerColumn}, true,
-             {BracketWords(outerWords, Xouter, OuterLow, OuterHigh), BracketWords(innerWords, Xinner, InnerLow, InnerHigh),
-              BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
+    const bool tracing = dm.Tracing();
+    TAxisWords outerWords, innerWords;
+    if (tracing) {
+        outerWords = dm.WordsOf(table, outerColumn);
+        innerWords = dm.WordsOf(table, innerColumn);
+        sayTable(dm, table, {outerColumn, innerColumn}, true,
+                 {BracketWords(outerWords, Xouter, OuterLow, OuterHigh),
+                  BracketWords(innerWords, Xinner, InnerLow, InnerHigh),
+                  BracketWords(dm.WordsOf(table, QString()), Xc, ColLow, ColHigh)});
+    }
     // A corner whose keys an earlier corner had is read again unsaid. Below
     // the first outer key the low corners stand for outer key 0: they read as
     // zero, as a row of key 0 does along the inner key, so the time shrinks
@@ -425,8 +437,9 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
         return [&, outer] { return QStringLiteral("沿 %1（%2=%3）").arg(innerColumn, outerColumn, num(outer)); };
     };
     const auto sayAlong = [&](double outer, double T_low, double T_high, double U) {
-        sayFormula(dm, QStringLiteral("  沿%1（%2 %3）：").arg(innerWords.name, outerWords.name, num(outer)), Xinner,
-                   InnerLow, InnerHigh, T_low, T_high, U);
+        if (tracing)
+            sayFormula(dm, QStringLiteral("  沿%1（%2 %3）：").arg(innerWords.name, outerWords.name, num(outer)),
+                       Xinner, InnerLow, InnerHigh, T_low, T_high, U);
     };
     const double U1 = traced(table, along(OuterLow), Xinner, InnerLow, InnerHigh, T1, T2);
     sayAlong(OuterLow, T1, T2, U1);
@@ -435,7 +448,8 @@ double threeWay(TdmData &dm, Source &source, const QString &table, const QString
         sayAlong(OuterHigh, T3, T4, U2);
     const double U = traced(
         table, [&] { return QStringLiteral("沿 %1").arg(outerColumn); }, Xouter, OuterLow, OuterHigh, U1, U2);
-    sayFormula(dm, QStringLiteral("  沿%1：").arg(outerWords.name), Xouter, OuterLow, OuterHigh, U1, U2, U);
+    if (tracing)
+        sayFormula(dm, QStringLiteral("  沿%1：").arg(outerWords.name), Xouter, OuterLow, OuterHigh, U1, U2, U);
     return U;
 }
 

@@ -152,18 +152,16 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
                      const TFactors &factors)
 {
     const TailRule rule = ruleOf(process);
-    // Each term of the sum with what it is for, in the order it adds.
-    QList<Increment> terms;
-    const auto term = [&terms](std::optional<double> value, const QString &why) {
-        terms.append({value ? why : why + QStringLiteral("，表中没有"), value.value_or(0)});
-    };
-    term(materialRow(process, state.material, dm), state.material);
-    term(roughnessRow(state.roughness, dm), QStringLiteral("Ra ") + state.roughness);
-    if (rule.thread && state.threadEnabled)
-        term(threadRow(state.thread, dm), state.thread);
-    terms += increments(rule, state);
-    double sum = 1.0;
-    for (const Increment &t : std::as_const(terms))
+    const std::optional<double> material = materialRow(process, state.material, dm);
+    const std::optional<double> roughness = roughnessRow(state.roughness, dm);
+    const bool threadTerm = rule.thread && state.threadEnabled;
+    std::optional<double> thread;
+    if (threadTerm)
+        thread = threadRow(state.thread, dm);
+    const QList<Increment> options = increments(rule, state);
+    // The terms add in the order the explanation lists them.
+    double sum = 1.0 + material.value_or(0) + roughness.value_or(0) + thread.value_or(0);
+    for (const Increment &t : options)
         sum += t.value;
     double time = baseTime * sum;
 
@@ -177,6 +175,17 @@ QString FinishResult(TProcess process, double baseTime, const TQueryState &state
                                                   .arg(FloatToStr(sum), FloatToStr(time))));
     const double rounded = RoundHalfEven(time, rule.scale);
     if (dm.Tracing()) {
+        // Each term of the sum with what it is for; the captions are built
+        // only here, off the hot path.
+        QList<Increment> terms;
+        const auto term = [&terms](std::optional<double> value, const QString &why) {
+            terms.append({value ? why : why + QStringLiteral("，表中没有"), value.value_or(0)});
+        };
+        term(material, state.material);
+        term(roughness, QStringLiteral("Ra ") + state.roughness);
+        if (threadTerm)
+            term(thread, state.thread);
+        terms += options;
         // "1 + 0.2（合金钢）− 0.1（Ra 6.3）= 1.1": no blank after a full-width bracket.
         QString line = QStringLiteral("修正系数 1 ");
         for (const Increment &t : std::as_const(terms)) {
