@@ -38,7 +38,7 @@ class TestPublish : public QObject
     }
     static TRan publishShipped(const QStringList &more = {}, const QByteArray &input = {})
     {
-        return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", "Admin"} + more, false, input);
+        return publish(QStringList{"--from", TARQUILL_SHIPPED_DB, "--dsn", TPgCluster::kAdminSource} + more, false, input);
     }
 
     // One text per table of the shipped database: its rows with their positions.
@@ -64,8 +64,7 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(cluster.Start(error), qPrintable(error));
-        cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
+        QVERIFY2(cluster.StartWithAdminSource(error), qPrintable(error));
         QVERIFY(dir.isValid());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shipped"));
         db.setDatabaseName(QStringLiteral(TARQUILL_SHIPPED_DB));

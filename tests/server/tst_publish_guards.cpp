@@ -20,8 +20,7 @@ class TestPublishGuards : public QObject
     {
         TRunOptions options;
         options.input = input;
-        return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", "Admin"} + more,
-                          options);
+        return TPgCluster::Publish(from, more, options);
     }
 
     bool readerLogsIn(const QString &password) const
@@ -37,8 +36,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(cluster.Start(error), qPrintable(error));
-        cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
+        QVERIFY2(cluster.StartWithAdminSource(error), qPrintable(error));
         const TRan first = publish({});
         QVERIFY2(first.code == 0, qPrintable(first.err));
         QVERIFY(readerLogsIn(readerPassword));

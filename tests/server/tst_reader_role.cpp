@@ -35,8 +35,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(cluster.Start(error), qPrintable(error));
-        cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
+        QVERIFY2(cluster.StartWithAdminSource(error), qPrintable(error));
         const QString source = dir.filePath(QStringLiteral("standards.mdb"));
         QVERIFY2(RunSqlStatements(source,
                                   {"CREATE TABLE 材料系数 (工艺 TEXT, 材料 TEXT, 系数 REAL)",
@@ -48,7 +47,7 @@ private slots:
         cluster.PsqlOrDie(QStringLiteral("CREATE TABLE shop_notes (t text); INSERT INTO shop_notes VALUES ('keep');"
                                          "CREATE SCHEMA shop; CREATE TABLE shop.orders (n int); "
                                          "INSERT INTO shop.orders VALUES (1);"));
-        const TRan published = RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), {"--from", source, "--dsn", "Admin"});
+        const TRan published = TPgCluster::Publish(source);
         QVERIFY2(published.code == 0, qPrintable(published.err));
     }
 

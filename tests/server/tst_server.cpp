@@ -28,10 +28,6 @@ class TestServer : public QObject
     QTemporaryDir dir;
     QString config, batch, embedded;
 
-    static TRan publish(const QString &from, const QStringList &more = {})
-    {
-        return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", "Admin"} + more);
-    }
     TRan queryBatch(const QStringList &source) const
     {
         return RunProgram(QStringLiteral(TARQUILL_QUERY_EXE), source + QStringList{"--config", config, "--batch", batch});
@@ -69,15 +65,12 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(cluster.Start(error), qPrintable(error));
-        // unixODBC keeps what it read of odbc.ini for a while: every data
-        // source is there before the first connection.
-        cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
+        QVERIFY2(cluster.StartWithAdminSource(error), qPrintable(error));
         cluster.AddDataSource(QStringLiteral("Vemora"));
         config = dir.filePath(QStringLiteral("config.ini"));
         QFile(config).open(QIODevice::WriteOnly);
         embedded = QStringLiteral(TARQUILL_SHIPPED_DB);
-        const TRan published = publish(QStringLiteral(TARQUILL_SHIPPED_DB));
+        const TRan published = TPgCluster::Publish(QStringLiteral(TARQUILL_SHIPPED_DB));
         QVERIFY2(published.code == 0, qPrintable(published.err));
 
         // Every work item of every process, plain and with every option.
@@ -180,7 +173,7 @@ private slots:
         QVERIFY(!a.error.isEmpty());
         QCOMPARE(b.ok, a.ok);
         QCOMPARE(b.error, a.error);
-        const TRan restored = publish(QStringLiteral(TARQUILL_SHIPPED_DB), {QStringLiteral("--replace-changes")});
+        const TRan restored = TPgCluster::Publish(QStringLiteral(TARQUILL_SHIPPED_DB), {QStringLiteral("--replace-changes")});
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
     }
 
@@ -254,7 +247,7 @@ private slots:
         dm.adoqData.Next();
         dm.adoqData.Delete();
         QCOMPARE(cluster.PsqlOrDie(QStringLiteral("SELECT count(*) FROM \"材料系数\";")), QString::number(all));
-        QCOMPARE(publish(QStringLiteral(TARQUILL_SHIPPED_DB)).code, 0); // nothing changed since
+        QCOMPARE(TPgCluster::Publish(QStringLiteral(TARQUILL_SHIPPED_DB)).code, 0); // nothing changed since
     }
 
     // A running program sees a new publication at its next query, and
@@ -291,7 +284,7 @@ private slots:
              QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1新\"").arg(secondName),
              QStringLiteral("UPDATE \"%1新\" SET \"100\" = \"100\" * 3, \"200\" = \"200\" * 3").arg(secondName),
              QStringLiteral("UPDATE \"车\" SET \"工步\" = '%1新' WHERE \"工步\" = '%1'").arg(secondName)});
-        const TRan published = publish(changed, {QStringLiteral("--replace-changes")});
+        const TRan published = TPgCluster::Publish(changed, {QStringLiteral("--replace-changes")});
         QVERIFY2(published.code == 0, qPrintable(published.err));
         TQuerySession fromFile(changed, config);
         for (const TQueryRequest &request : {latheRequest(), second}) {
@@ -302,7 +295,7 @@ private slots:
         QVERIFY(fromFile.Run(second, false).result != secondBefore.result);
         QCOMPARE(session.StateFor(TProcess::Lathe, second).itemText, secondName + QStringLiteral("新"));
 
-        QCOMPARE(publish(QStringLiteral(TARQUILL_SHIPPED_DB), {QStringLiteral("--replace-changes")}).code, 0);
+        QCOMPARE(TPgCluster::Publish(QStringLiteral(TARQUILL_SHIPPED_DB), {QStringLiteral("--replace-changes")}).code, 0);
         QCOMPARE(session.Run(latheRequest(), false).result, first.result);
     }
 

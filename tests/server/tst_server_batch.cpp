@@ -21,8 +21,7 @@ class TestServerBatch : public QObject
 
     static int publish(const QString &from)
     {
-        const TRan ran = RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE),
-                                    {"--from", from, "--dsn", "Admin", "--replace-changes"});
+        const TRan ran = TPgCluster::Publish(from, {QStringLiteral("--replace-changes")});
         if (ran.code != 0)
             qWarning("%s", qPrintable(ran.err));
         return ran.code;
@@ -46,8 +45,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(cluster.Start(error), qPrintable(error));
-        cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
+        QVERIFY2(cluster.StartWithAdminSource(error), qPrintable(error));
         cluster.AddDataSource(QStringLiteral("Vemora"));
         config = dir.filePath(QStringLiteral("config.ini"));
         QFile(config).open(QIODevice::WriteOnly);

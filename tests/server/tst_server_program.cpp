@@ -78,12 +78,11 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(cluster.Start(error), qPrintable(error));
-        cluster.AddDataSource(QStringLiteral("Admin"), TPgCluster::kAdmin, TPgCluster::kAdminPassword);
+        QVERIFY2(cluster.StartWithAdminSource(error), qPrintable(error));
         cluster.AddDataSource(QStringLiteral("Vemora"));
         const QString source = dir.filePath(QStringLiteral("standards.mdb"));
         QVERIFY2(RunSqlStatements(source, deskStatements(), error), qPrintable(error));
-        const TRan published = RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), {"--from", source, "--dsn", "Admin"});
+        const TRan published = TPgCluster::Publish(source);
         QVERIFY2(published.code == 0, qPrintable(published.err));
     }
 

@@ -100,6 +100,20 @@ bool TPgCluster::run(const QString &program, const QStringList &arguments, QStri
     return ran.code == 0;
 }
 
+bool TPgCluster::StartWithAdminSource(QString &error)
+{
+    if (!Start(error))
+        return false;
+    AddDataSource(kAdminSource, kAdmin, kAdminPassword);
+    return true;
+}
+
+TRan TPgCluster::Publish(const QString &from, const QStringList &more, const TRunOptions &options)
+{
+    return RunProgram(QStringLiteral(TARQUILL_PUBLISH_EXE), QStringList{"--from", from, "--dsn", kAdminSource} + more,
+                      options);
+}
+
 bool TPgCluster::Start(QString &error)
 {
     if (!m_dir.isValid()) {

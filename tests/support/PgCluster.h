@@ -6,6 +6,8 @@
 // The ODBC data sources of the tests go to an odbc.ini in the same
 // directory, which ODBCINI points at for this process and its children.
 
+#include "support/ProgramRun.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +18,8 @@ public:
     static inline const QString kAdmin = QStringLiteral("tarquill_admin");
     static inline const QString kAdminPassword = QStringLiteral("admin-secret");
     static inline const QString kDatabase = QStringLiteral("standards");
+    // The administrator's data source: the one tarquill-publish is given.
+    static inline const QString kAdminSource = QStringLiteral("Admin");
 
     TPgCluster() = default;
     ~TPgCluster();
@@ -25,6 +29,11 @@ public:
     // Creates and starts the cluster with the database kDatabase. False and
     // the reason (with the server's log) in error when it cannot.
     bool Start(QString &error);
+    // Start(), then kAdminSource in odbc.ini; the suite's other data sources
+    // follow before the first connection, since unixODBC keeps what it read.
+    bool StartWithAdminSource(QString &error);
+    // Runs tarquill-publish from the file `from` to kAdminSource.
+    static TRan Publish(const QString &from, const QStringList &more = {}, const TRunOptions &options = {});
     bool Stop(QString &error);
     bool Restart(QString &error);
 
