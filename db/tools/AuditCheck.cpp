@@ -8,7 +8,6 @@
 #include "standards/InputLayouts.h"
 #include "standards/WorkItems.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -130,14 +129,8 @@ void checkSmallest(TdmData &dm, const Sources &s, const CsvTable &t, QStringList
 
 QStringList CheckAudit(const Sources &sources)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw TarquillError(QStringLiteral("cannot make a temporary folder"));
-    const QString file = dir.filePath(QStringLiteral("audit.mdb"));
-    WriteDatabase(sources, file);
-    TdmData dm;
-    if (!dm.DataModuleCreate(file, true))
-        throw TarquillError(dm.ConnectionError());
+    TSourcesDatabase database(sources);
+    TdmData &dm = database.Data();
     QStringList out;
     for (const CsvTable &t : sources.audit)
         checkEstimates(dm, sources, t, out);

@@ -46,6 +46,16 @@ void writeTable(QSqlDatabase &db, const CsvTable &t)
 
 } // namespace
 
+TSourcesDatabase::TSourcesDatabase(const Sources &sources)
+{
+    if (!m_dir.isValid())
+        throw TarquillError(QStringLiteral("cannot make a temporary folder"));
+    const QString file = m_dir.filePath(QStringLiteral("sources.mdb"));
+    WriteDatabase(sources, file);
+    if (!m_dm.DataModuleCreate(file, true))
+        throw TarquillError(m_dm.ConnectionError());
+}
+
 void WriteDatabase(const Sources &sources, const QString &file)
 {
     const QString connection = QStringLiteral("dbbuild_") + QUuid::createUuid().toString(QUuid::Id128);

@@ -7,7 +7,6 @@
 #include "data/Lookups.h"
 #include "data/UnitDM.h"
 
-#include <QTemporaryDir>
 #include <functional>
 
 namespace {
@@ -178,30 +177,16 @@ void checkTable(TdmData &dm, const CsvTable &t, const TWorkItem &item, const QSt
 
 QStringList CheckLookups(const Sources &sources, const QStringList &only)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw TarquillError(QStringLiteral("cannot make a temporary folder"));
-    const QString file = dir.filePath(QStringLiteral("lookups.mdb"));
-    WriteDatabase(sources, file);
-    TdmData dm;
-    if (!dm.DataModuleCreate(file, true))
-        throw TarquillError(dm.ConnectionError());
+    TSourcesDatabase database(sources);
     QStringList out;
-    for (TProcess process : kProcesses) {
-        const auto items = ListedWorkItems(process);
-        const CsvTable list = sources.lists.value(ProcessKey(process));
-        for (qsizetype i = 0; i < qsizetype(items.size()) && i < list.rows.size(); ++i) {
-            for (const QString &table : TablesOf(list.rows[i].value(0), items[i])) {
-                if (!sources.standards.contains(table) || (!only.isEmpty() && !only.contains(table)))
-                    continue;
-                try {
-                    checkTable(dm, sources.standards[table], items[i],
-                               AllowedFalls(sources, table), out);
-                } catch (const TarquillError &e) {
-                    out << table + QStringLiteral(": lookup fails: ") + e.message();
-                }
-            }
+    ForEachItemTable(sources.lists, [&](const QString &table, const TWorkItem &item) {
+        if (!sources.standards.contains(table) || (!only.isEmpty() && !only.contains(table)))
+            return;
+        try {
+            checkTable(database.Data(), sources.standards[table], item, AllowedFalls(sources, table), out);
+        } catch (const TarquillError &e) {
+            out << table + QStringLiteral(": lookup fails: ") + e.message();
         }
-    }
+    });
     return out;
 }

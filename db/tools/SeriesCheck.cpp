@@ -158,15 +158,9 @@ void checkTable(const Sources &s, const CsvTable &t, const TWorkItem &item, QStr
 QStringList CheckFlatSeries(const Sources &sources)
 {
     QStringList out;
-    for (TProcess process : kProcesses) {
-        const auto items = ListedWorkItems(process);
-        const CsvTable list = sources.lists.value(ProcessKey(process));
-        for (qsizetype i = 0; i < qsizetype(items.size()) && i < list.rows.size(); ++i) {
-            for (const QString &table : TablesOf(list.rows[i].value(0), items[i])) {
-                if (sources.standards.contains(table))
-                    checkTable(sources, sources.standards[table], items[i], out);
-            }
-        }
-    }
+    ForEachItemTable(sources.lists, [&](const QString &table, const TWorkItem &item) {
+        if (sources.standards.contains(table))
+            checkTable(sources, sources.standards[table], item, out);
+    });
     return out;
 }
