@@ -22,6 +22,18 @@ struct Answer
 const QStringList kInputs = {QStringLiteral("in1"), QStringLiteral("in2"), QStringLiteral("in3"),
                              QStringLiteral("in4")};
 
+// A work item by its name or its position in the process list; 0 when
+// the list has no such item.
+int positionIn(const CsvTable &list, const QString &item)
+{
+    for (int i = 0; i < list.rows.size(); ++i) {
+        if (list.rows[i].value(0) == item)
+            return i + 1;
+    }
+    const int index = item.toInt();
+    return index >= 1 && index <= list.rows.size() ? index : 0;
+}
+
 Answer ask(TdmData &dm, const Sources &s, const CsvTable &t, const QStringList &row)
 {
     const auto field = [&](const QString &name) { return row.value(t.header.indexOf(name)).trimmed(); };
@@ -29,14 +41,8 @@ Answer ask(TdmData &dm, const Sources &s, const CsvTable &t, const QStringList &
     if (!process)
         return {0, QStringLiteral("unknown process")};
     const CsvTable list = s.lists.value(ProcessKey(*process));
-    // The item by its name or its position in the process list.
-    const QString item = field(QStringLiteral("item"));
-    int index = item.toInt();
-    for (int i = 0; i < list.rows.size(); ++i) {
-        if (list.rows[i].value(0) == item)
-            index = i + 1;
-    }
-    if (index < 1 || index > list.rows.size())
+    const int index = positionIn(list, field(QStringLiteral("item")));
+    if (index == 0)
         return {0, QStringLiteral("unknown work item")};
     TQueryState state;
     state.itemIndex = index;
@@ -64,13 +70,11 @@ std::optional<TWorkItem> itemOf(const Sources &s, const QString &process, const 
     const std::optional<TProcess> p = ProcessFromKey(process);
     if (!p)
         return std::nullopt;
-    int index = item.toInt();
-    const CsvTable list = s.lists.value(process);
-    for (int i = 0; i < list.rows.size(); ++i) {
-        if (list.rows[i].value(0) == item)
-            index = i + 1;
-    }
-    return WorkItemAt(*p, index);
+    // An unknown item is reported by the query, not passed over.
+    const int position = positionIn(s.lists.value(process), item);
+    if (position == 0)
+        return std::nullopt;
+    return WorkItemAt(*p, position);
 }
 
 QString where(const CsvTable &t, int r, const QStringList &row)

@@ -169,6 +169,13 @@ private slots:
                    t.rows[0][t.header.indexOf(QStringLiteral("estimate"))] = QStringLiteral("0.5");
                })
             << "outside ×1.5 of the estimate 0.5";
+        QTest::newRow("an estimate of a work item no list holds")
+            << Spoil([](Sources &s) {
+                   CsvTable &t = s.audit.first();
+                   t.rows = {t.rows.first()};
+                   t.rows[0][t.header.indexOf(QStringLiteral("item"))] = QStringLiteral("车外园");
+               })
+            << "unknown work item";
         QTest::newRow("an everyday size below its table")
             << Spoil([](Sources &s) {
                    s.audit.clear();
